@@ -19,6 +19,11 @@ struct FailureCase {
     int detailCount;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class FailureReading : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureReading, readsEnvelopeThenBareThenStatus)

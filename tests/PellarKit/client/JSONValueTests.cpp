@@ -16,6 +16,11 @@ struct DecodeCase {
     Kind kind;
 };
 
+void PrintTo(const DecodeCase &c, std::ostream *out)
+{
+    *out << c.json;
+}
+
 class JSONValueDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(JSONValueDecoding, readsEachNumberAndLiteralAsItsOwnCase)
@@ -30,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JSONValueDecoding,
                                            DecodeCase{"9223372036854775807", Kind::Int},
                                            DecodeCase{"true", Kind::Bool}, DecodeCase{"null", Kind::Null},
                                            DecodeCase{"\"5\"", Kind::String}, DecodeCase{"[1]", Kind::Array},
-                                           DecodeCase{"{}", Kind::Object}));
+                                           DecodeCase{"{}", Kind::Object}),
+                         [](const auto &info) { return "case" + std::to_string(info.index); });
 
 TEST(JSONValue, roundTripKeepsIntegersAndFloatsApartAndKeysAsWritten)
 {

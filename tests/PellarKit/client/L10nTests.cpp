@@ -212,3 +212,16 @@ TEST(AppLanguage, rawValuesHeadersAndSingulars)
 }
 
 } // namespace
+
+namespace {
+
+TEST(L10nShipped, eachLanguageHasATableInTheLibrary)
+{
+    const QDir folder(QStringLiteral(":/pellarkit/i18n"));
+    for (auto language : AppLanguage::allCases()) {
+        const auto files = folder.entryList({QStringLiteral("*.") + language.rawValue() + QStringLiteral(".json")});
+        EXPECT_FALSE(files.isEmpty()) << language.rawValue().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "APIError.h"
+#include "CancellationError.h"
+#include "Decode.h"
+#include "EmptyBody.h"
+#include "Envelopes.h"
+#include "JSONValue.h"
+#include "Page.h"
+#include "ServerEnvironment.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace PellarKit {
+
+// The one HTTP client of the service. It resolves paths against the
+// environment's API base, adds the client, authorisation, accept and language
+// headers, sends on the shared network manager, turns error replies into
+// APIError, tells the application when the current token has expired, and
+// decodes the reply. It keeps no cache and never retries.
+//
+// Calls run as coroutines on the thread that owns the network manager (the
+// main thread). A stop of the given token aborts the transfer and the call
+// throws CancellationError.
+class APIClient final {
+public:
+    using TokenProvider = std::function<std::optional<QString>()>;
+    using SessionExpiredHook = std::function<QCoro::Task<void>()>;
+    using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
+
+    struct Timeouts {
+        std::chrono::milliseconds standard{20'000};
+        // uploads and raw downloads
+        std::chrono::milliseconds transfer{120'000};
+    };
+
+    struct RequestOptions {
+        std::optional<JSONValue> body;
+        Headers headers;
+        bool envelope = true;
+    };
+
+    // A built request, before it is sent.
+    struct Prepared {
+        QNetworkRequest request;
+        QByteArray method;
+        QByteArray body;
+        std::optional<QString> token; // the token that went into the request
+    };
+
+    struct RawReply {
+        std::int64_t status = 0;
+        QByteArray body;
+    };
+
+    APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token);
+    APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token,
+              Timeouts timeouts);
+    ~APIClient();
+    APIClient(const APIClient &) = delete;
+    APIClient &operator=(const APIClient &) = delete;
+
+    // One network manager for the process without cookies or a cache, made on
+    // first use in the calling thread.
+    static QNetworkAccessManager *cookielessSession();
+
+    const ServerEnvironment &environment() const { return m_environment; }
+
+    // Replaces the hook; the last registration wins.
+    void onSessionExpired(SessionExpiredHook hook);
+
+    // "/v1/apps/" + application id + suffix, joined as they are.
+    QString appPath(const QString &suffix) const;
+
+    // A value that becomes one path segment: percent-encoded so that "/",
+    // "?", "#" and the like cannot reach another endpoint. "", "." and ".."
+    // are refused with BAD_URL.
+    static QString pathSegment(const QString &value);
+
+    // The page query: existing items first, then "limit", then "cursor",
+    // with every "+" sent as "%2B".
+    static QString pagePath(const QString &path, const std::optional<QString> &cursor, int limit);
+
+    // Whether a bearer token may travel to this address: https anywhere,
+    // plain http only to this machine.
+    static bool mayCarryToken(const QUrl &url);
+
+    // Builds the request that request() would send. Throws APIError BAD_URL.
+    Prepared prepare(const QString &method, const QString &path, const RequestOptions &options) const;
+
+    template <typename T>
+    QCoro::Task<T> request(QString method, QString path, RequestOptions options = {}, std::stop_token stop = {})
+    {
+        auto prepared = prepare(method, path, options);
+        auto reply = co_await send(std::move(prepared), std::move(stop));
+        T result = decodeResult<T>(reply.body, options.envelope);
+        co_return result;
+    }
+
+    template <typename T>
+    QCoro::Task<T> upload(QString path, QByteArray data, QString contentType, QString filename,
+                          std::stop_token stop = {})
+    {
+        auto prepared = prepareUpload(path, std::move(data), contentType, filename);
+        auto reply = co_await send(std::move(prepared), std::move(stop));
+        co_return decodeResult<T>(reply.body, true);
+    }
+
+    template <typename T>
+    QCoro::Task<Page<T>> page(QString path, std::optional<QString> cursor, int limit, std::stop_token stop = {})
+    {
+        auto prepared = prepare(QString::fromLatin1("GET"), pagePath(path, cursor, limit), {});
+        auto reply = co_await send(std::move(prepared), std::move(stop));
+        co_return Envelopes::page<T>(reply.body);
+    }
+
+    template <typename T>
+    QCoro::Task<Envelopes::PagedPayload<T>> pagedRequest(QString path, std::stop_token stop = {})
+    {
+        auto prepared = prepare(QString::fromLatin1("GET"), path, {});
+        auto reply = co_await send(std::move(prepared), std::move(stop));
+        co_return Envelopes::pagedPayload<T>(reply.body);
+    }
+
+    // GET of an absolute http or https address with no service headers at
+    // all; the body comes back unchanged.
+    QCoro::Task<QByteArray> bytes(QUrl url, std::stop_token stop = {});
+
+    Prepared prepareUpload(const QString &path, QByteArray data, const QString &contentType,
+                           const QString &filename) const;
+
+    // Sends, maps transport failures, and turns a non-2xx reply into APIError
+    // (running the session-expired hook for a 401 to the current token).
+    QCoro::Task<RawReply> send(Prepared prepared, std::stop_token stop);
+
+private:
+    template <typename T>
+    static T decodeResult(const QByteArray &body, bool envelope)
+    {
+        if constexpr (std::is_same_v<T, EmptyBody>) {
+            return EmptyBody{};
+        } else if (envelope) {
+            return Envelopes::data<T>(body);
+        } else {
+            return Decode::value<T>(Decode::parse(body), "reply");
+        }
+    }
+
+    QNetworkRequest baseRequest(const QString &method, const QString &path, const std::optional<QString> &token,
+                                std::chrono::milliseconds timeout) const;
+
+    ServerEnvironment m_environment;
+    QNetworkAccessManager *m_session;
+    TokenProvider m_token;
+    Timeouts m_timeouts;
+    std::mutex m_hookLock;
+    SessionExpiredHook m_sessionExpired;
+};
+
+} // namespace PellarKit

@@ -1,0 +1,52 @@
+#include "LegalDocument.h"
+
+#include "TitleNormalizer.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace PellarKit {
+
+namespace {
+
+icu::UnicodeString toICU(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
+}
+
+QString fromICU(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+} // namespace
+
+LegalDocument LegalDocument::fromJson(const nlohmann::json &json)
+{
+    return {Decode::required<LegalKind>(json, "kind"), Decode::required<std::int64_t>(json, "version"),
+            Decode::required<std::int64_t>(json, "published_at"), Decode::required<QString>(json, "locale"),
+            Decode::required<QString>(json, "markdown")};
+}
+
+QString LegalDocument::body(const QString &title) const
+{
+    // The heading must be the first thing in the text; blank lines after it
+    // go with it, the indentation of the next line stays.
+    static const icu::UnicodeString pattern(u"^\\s*#{1,6}\\s+(.+?)\\s*#*\\s*(\\n|$)");
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = toICU(markdown);
+    std::unique_ptr<icu::RegexMatcher> matcher(new icu::RegexMatcher(pattern, text, 0, status));
+    if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status))
+        return markdown;
+    const icu::UnicodeString heading = matcher->group(1, status);
+    const int32_t end = matcher->end(status);
+    if (U_FAILURE(status))
+        return markdown;
+    if (TitleNormalizer::normalize(fromICU(heading)) != TitleNormalizer::normalize(title))
+        return markdown;
+    return markdown.mid(end);
+}
+
+} // namespace PellarKit

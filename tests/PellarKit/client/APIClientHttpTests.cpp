@@ -1,0 +1,322 @@
+#include <PellarKit/client/APIClient.h>
+#include <PellarKit/client/L10n.h>
+
+#include <support/Await.h>
+#include <support/SampleService.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <QCoroTimer>
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace PellarKit;
+using PellarTest::SampleService;
+
+namespace {
+
+struct Item {
+    QString id;
+    static Item fromJson(const nlohmann::json &json) { return {Decode::required<QString>(json, "id")}; }
+};
+
+// One service for the whole suite; each test starts from a clean state.
+class APIClientHttp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { service = new SampleService(); }
+    static void TearDownTestSuite()
+    {
+        delete service;
+        service = nullptr;
+    }
+
+    void SetUp() override
+    {
+        service->reset();
+        token = std::nullopt;
+    }
+
+    std::shared_ptr<APIClient> makeClient(APIClient::Timeouts timeouts = {})
+    {
+        ServerEnvironment environment(QStringLiteral("Local"), service->baseUrl(),
+                                      QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
+        return std::make_shared<APIClient>(environment, APIClient::cookielessSession(), [this] { return token; },
+                                           timeouts);
+    }
+
+    template <typename T>
+    static T run(QCoro::Task<T> task)
+    {
+        return PellarTest::await(std::move(task));
+    }
+
+    // The error a call threw, or a failure when it threw something else.
+    template <typename T>
+    static APIError errorOf(QCoro::Task<T> task)
+    {
+        try {
+            PellarTest::await(std::move(task));
+        } catch (const APIError &error) {
+            return error;
+        } catch (const std::exception &other) {
+            ADD_FAILURE() << "threw " << other.what() << " instead of an APIError";
+            return APIError(-1, QStringLiteral("WRONG"));
+        }
+        ADD_FAILURE() << "the call succeeded";
+        return APIError(-1, QStringLiteral("NONE"));
+    }
+
+    static QString testPath(const char *name) { return QStringLiteral("/v1/apps/pellar/__test/") + QLatin1String(name); }
+
+    static inline SampleService *service = nullptr;
+    std::optional<QString> token;
+};
+
+TEST_F(APIClientHttp, headersArriveAsSent)
+{
+    token = QStringLiteral("tok-abc");
+    L10n::setLanguage(AppLanguage::de);
+    auto client = makeClient();
+    APIClient::RequestOptions options;
+    options.body = JSONValue(JSONValue::Object{{QStringLiteral("snake_case"), JSONValue(1)}});
+    options.headers = {{"x-extra", "1"}};
+    run(client->request<JSONValue>(QStringLiteral("POST"), testPath("echo?a=1%2B2"), options));
+    L10n::setLanguage(AppLanguage::en);
+
+    const auto requests = service->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto &received = requests.front();
+    EXPECT_EQ(received.method, QStringLiteral("POST"));
+    EXPECT_EQ(received.target, QStringLiteral("/v1/apps/pellar/__test/echo?a=1%2B2"));
+    EXPECT_EQ(received.headers.value(QStringLiteral("x-client-type")), QStringLiteral("native"));
+    EXPECT_EQ(received.headers.value(QStringLiteral("authorization")), QStringLiteral("Bearer tok-abc"));
+    EXPECT_EQ(received.headers.value(QStringLiteral("accept")), QStringLiteral("application/json"));
+    EXPECT_EQ(received.headers.value(QStringLiteral("accept-language")), QStringLiteral("de, en;q=0.8"));
+    EXPECT_EQ(received.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json"));
+    EXPECT_EQ(received.headers.value(QStringLiteral("x-extra")), QStringLiteral("1"));
+    EXPECT_FALSE(received.headers.contains(QStringLiteral("cookie")));
+    EXPECT_EQ(received.body, QByteArray(R"({"snake_case":1})"));
+}
+
+struct FaultCase {
+    const char *name;
+    const char *fault; // JSON for the fault switch on the echo path
+    std::int64_t status;
+    const char *code;
+    std::optional<std::int64_t> retryAfter;
+};
+
+void PrintTo(const FaultCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class APIClientErrors : public APIClientHttp, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(APIClientErrors, mapsEachFailure)
+{
+    const auto &c = GetParam();
+    service->setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo",)") + c.fault + "}");
+    const auto error = errorOf(makeClient()->request<JSONValue>(QStringLiteral("GET"), testPath("echo")));
+    EXPECT_EQ(error.status(), c.status);
+    EXPECT_EQ(error.code(), QString::fromUtf8(c.code));
+    EXPECT_EQ(error.retryAfter(), c.retryAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, APIClientErrors,
+    ::testing::Values(
+        FaultCase{"envelope", R"("kind":"status","status":404,"body":"{\"error\":{\"code\":\"NOTES_NOT_FOUND\"}}")",
+                  404, "NOTES_NOT_FOUND", std::nullopt},
+        FaultCase{"htmlPage", R"("kind":"html_error","status":502)", 502, "HTTP_502", std::nullopt},
+        FaultCase{"rateLimitHeader", R"("kind":"rate_limit","seconds":30)", 429, "AUTH_RATE_LIMITED", 30},
+        FaultCase{"bodyRetryWins",
+                  R"("kind":"status","status":429,"headers":{"retry-after":"30"},)"
+                  R"("body":"{\"error\":{\"code\":\"X\",\"details\":{\"retry_after_seconds\":10}}}")",
+                  429, "X", 10},
+        FaultCase{"dateRetryIgnored",
+                  R"("kind":"status","status":503,"headers":{"retry-after":"Wed, 21 Oct 2026 07:28:00 GMT"})",
+                  503, "HTTP_503", std::nullopt},
+        FaultCase{"emptyError", R"("kind":"status","status":500,"body":"")", 500, "HTTP_500", std::nullopt},
+        FaultCase{"bareCode", R"("kind":"status","status":400,"body":"{\"code\":\"BAD_INPUT\"}")", 400, "BAD_INPUT",
+                  std::nullopt},
+        FaultCase{"closedMidBody", R"("kind":"close_mid_body")", 0, "NETWORK", std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(APIClientHttp, successBodiesThatDoNotDecodeAreDecodingErrors)
+{
+    auto client = makeClient();
+    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"not_json"})"));
+    EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), DecodingError);
+    // A call that expects nothing reads nothing, whatever came back.
+    EXPECT_NO_THROW(run(client->request<EmptyBody>(QStringLiteral("GET"), testPath("echo"))));
+    EXPECT_NO_THROW(run(client->request<EmptyBody>(QStringLiteral("DELETE"), testPath("no_content"))));
+    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"empty"})"));
+    EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), DecodingError);
+}
+
+TEST_F(APIClientHttp, nothingListeningIsOffline)
+{
+    SampleService stopped;
+    const QUrl deadBase = stopped.baseUrl();
+    stopped.stop();
+    ServerEnvironment environment(QStringLiteral("Local"), deadBase, QUrl(QStringLiteral("https://site.example")),
+                                  QStringLiteral("pellar"));
+    APIClient client(environment, APIClient::cookielessSession(), [] { return std::nullopt; });
+    EXPECT_EQ(errorOf(client.request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), APIError::offline());
+}
+
+TEST_F(APIClientHttp, aStalledReplyTimesOut)
+{
+    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
+    auto client = makeClient({std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
+    EXPECT_EQ(errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), APIError::timedOut());
+}
+
+TEST_F(APIClientHttp, aStopCancelsAndLeavesNoReplyBehind)
+{
+    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
+    auto client = makeClient();
+    std::stop_source source;
+    QTimer::singleShot(100, [&source] { source.request_stop(); });
+    EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"), {}, source.get_token())),
+                 CancellationError);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(APIClient::cookielessSession()->findChildren<QNetworkReply *>().isEmpty());
+
+    // A token that is already stopped sends nothing at all.
+    service->clearLog();
+    EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"), {}, source.get_token())),
+                 CancellationError);
+    EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(APIClientHttp, sessionExpiredRunsOnceForTheCurrentTokenOnly)
+{
+    auto client = makeClient();
+    int calls = 0;
+    client->onSessionExpired([&calls]() -> QCoro::Task<void> {
+        ++calls;
+        co_return;
+    });
+
+    token = QStringLiteral("unknown-token");
+    auto error = errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
+    EXPECT_EQ(error.status(), 401);
+    EXPECT_EQ(calls, 1);
+
+    // Without a token a 401 is no expired session.
+    token.reset();
+    errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
+    EXPECT_EQ(calls, 1);
+
+    // The token changed while the request was on its way: a new sign-in.
+    token = QStringLiteral("old-token");
+    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/private","kind":"delay","ms":300})"));
+    QTimer::singleShot(100, [this] { token = QStringLiteral("new-token"); });
+    errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
+    EXPECT_EQ(calls, 1);
+
+    // Two failing requests with the same token both report it.
+    service->clearFaults();
+    token = QStringLiteral("stale");
+    errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
+    errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
+    EXPECT_EQ(calls, 3);
+
+    // A valid token passes.
+    service->addToken(QStringLiteral("good"), QStringLiteral("user-1"));
+    token = QStringLiteral("good");
+    const auto data = run(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
+    EXPECT_EQ(data[QStringLiteral("user_id")].stringValue(), QStringLiteral("user-1"));
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(APIClientHttp, pagingReachesTheEndWithoutDuplicates)
+{
+    auto client = makeClient();
+    std::vector<QString> ids;
+    std::optional<QString> cursor;
+    int pages = 0;
+    bool sawSpecialCursor = false;
+    do {
+        auto page = run(client->page<Item>(testPath("items"), cursor, 7));
+        for (const auto &item : page.items)
+            ids.push_back(item.id);
+        if (page.nextCursor && page.nextCursor->contains(QRegularExpression(QStringLiteral("[+/=]"))))
+            sawSpecialCursor = true;
+        cursor = page.nextCursor;
+        ASSERT_EQ(page.hasMore, cursor.has_value());
+        ASSERT_LT(++pages, 20);
+    } while (cursor);
+    EXPECT_EQ(ids.size(), 25u);
+    EXPECT_EQ(std::set<QString>(ids.begin(), ids.end()).size(), ids.size());
+    EXPECT_TRUE(sawSpecialCursor) << "the fixture cursors should exercise + / =";
+    for (const auto &request : service->requests())
+        EXPECT_FALSE(request.target.contains(QLatin1Char('+'))) << request.target.toStdString();
+
+    const auto payload = run(client->pagedRequest<JSONValue>(testPath("payload?limit=10")));
+    EXPECT_EQ(payload.payload[QStringLiteral("title")].stringValue(), QStringLiteral("Fixture payload"));
+    EXPECT_TRUE(payload.hasMore);
+    EXPECT_TRUE(payload.nextCursor.has_value());
+}
+
+TEST_F(APIClientHttp, uploadArrivesByteForByte)
+{
+    QByteArray data(200'000, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (auto &byte : data)
+        byte = static_cast<char>(generator.bounded(256));
+    auto client = makeClient();
+    const auto reply = run(client->upload<JSONValue>(testPath("upload"), data, QStringLiteral("application/octet-stream"),
+                                                      QStringLiteral("Grüße (1).bin")));
+    EXPECT_EQ(reply[QStringLiteral("bytes")].intValue(), data.size());
+    EXPECT_EQ(reply[QStringLiteral("sha256")].stringValue(),
+              QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(reply[QStringLiteral("filename")].stringValue(), QStringLiteral("Gr%C3%BC%C3%9Fe%20(1).bin"));
+    EXPECT_EQ(reply[QStringLiteral("filename_decoded")].stringValue(), QStringLiteral("Grüße (1).bin"));
+}
+
+TEST_F(APIClientHttp, rawBytesCarryNoServiceHeadersAndOnlyWebAddresses)
+{
+    token = QStringLiteral("secret-token");
+    L10n::setLanguage(AppLanguage::ko);
+    auto client = makeClient();
+    QUrl url = service->baseUrl();
+    url.setPath(testPath("echo"));
+    const auto body = run(client->bytes(url));
+    L10n::setLanguage(AppLanguage::en);
+    EXPECT_TRUE(body.startsWith("{\"data\""));
+    const auto requests = service->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    for (const char *name : {"authorization", "x-client-type"})
+        EXPECT_FALSE(requests.front().headers.contains(QString::fromLatin1(name))) << name;
+    // The transport adds a language of its own; ours is not sent.
+    EXPECT_FALSE(requests.front().headers.value(QStringLiteral("accept-language")).startsWith(QLatin1String("ko")));
+    EXPECT_NE(requests.front().headers.value(QStringLiteral("accept")), QStringLiteral("application/json"));
+
+    for (const char *address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "data:text/plain,hi", "http:///nohost"})
+        EXPECT_EQ(errorOf(client->bytes(QUrl(QString::fromLatin1(address)))).code(), QStringLiteral("BAD_URL"))
+            << address;
+}
+
+TEST(APIClientTransport, tokensTravelInTheClearOnlyToThisMachine)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"https://api.example", true},  {"http://127.0.0.1:8080", true}, {"http://localhost", true},
+        {"http://[::1]:9", true},       {"http://127.8.9.1", true},      {"http://api.example", false},
+        {"http://10.0.0.1", false},     {"ftp://127.0.0.1", false},
+    };
+    for (const auto &[address, allowed] : cases)
+        EXPECT_EQ(APIClient::mayCarryToken(QUrl(QString::fromLatin1(address))), allowed) << address;
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace PellarSample {
+
+// Thrown by handlers (or by Call's accessors) for a request the endpoint
+// cannot read; the router answers 400 with the given code.
+class BadRequest final : public std::runtime_error {
+public:
+    explicit BadRequest(std::string message, std::string code = "BAD_REQUEST");
+    const std::string &code() const { return code_; }
+
+private:
+    std::string code_;
+};
+
+// One request as endpoints see it: the raw target as received, decoded views
+// of it, and what routing and authentication found out.
+struct Call final {
+    std::string method;
+    std::string target;
+    std::string path;
+    std::string rawQuery;
+    std::vector<std::pair<std::string, std::string>> queryItems;
+    // Names lower-cased; repeated fields joined with ", ".
+    std::map<std::string, std::string> headers;
+    std::string body;
+    std::map<std::string, std::string> params;
+    std::optional<std::string> token;
+    std::optional<std::string> userId;
+    std::string requestId;
+
+    // Splits the target and decodes the query; everything else is left to the
+    // caller.
+    static Call fromTarget(std::string method, std::string target);
+
+    std::optional<std::string> header(std::string_view lowerCaseName) const;
+    std::optional<std::string> query(std::string_view name) const;
+    const std::string &param(const std::string &name) const;
+    // The body as a JSON object; throws BadRequest otherwise.
+    nlohmann::json jsonBody() const;
+};
+
+} // namespace PellarSample
