@@ -1,0 +1,619 @@
+#include "NoteText.h"
+
+#include <PellarKit/client/TitleNormalizer.h>
+
+#include <QUrl>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace PellarKit::NoteText {
+
+namespace {
+
+icu::UnicodeString toICU(QStringView text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
+}
+
+QString fromICU(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+// Patterns are constants; one that does not compile is a programming error.
+std::unique_ptr<icu::RegexPattern> compile(const char16_t *pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(icu::UnicodeString(pattern), where, status));
+    if (U_FAILURE(status))
+        qFatal("NoteText: a constant pattern does not compile");
+    return compiled;
+}
+
+struct Range {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// Calls `prose` for every stretch outside `code` (sorted, disjoint) and
+// copies the code ranges verbatim, so the output keeps the input's order.
+template <typename Rewrite>
+QString rewriteOutside(const QString &text, const std::vector<Range> &code, Rewrite prose)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype position = 0;
+    for (const auto &range : code) {
+        out += prose(QStringView(text).mid(position, range.begin - position));
+        out += QStringView(text).mid(range.begin, range.end - range.begin);
+        position = range.end;
+    }
+    out += prose(QStringView(text).mid(position));
+    return out;
+}
+
+// ---- block-level code -------------------------------------------------
+
+struct Line {
+    qsizetype begin; // first character
+    qsizetype end; // the line feed, or the end of the text
+    qsizetype next; // first character of the following line
+};
+
+std::vector<Line> splitLines(const QString &text)
+{
+    std::vector<Line> lines;
+    qsizetype begin = 0;
+    while (begin <= text.size()) {
+        qsizetype feed = text.indexOf(QLatin1Char('\n'), begin);
+        if (feed < 0) {
+            lines.push_back({begin, text.size(), text.size() + 1});
+            break;
+        }
+        lines.push_back({begin, feed, feed + 1});
+        begin = feed + 1;
+    }
+    return lines;
+}
+
+bool isBlank(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+    });
+}
+
+// Leading white space in columns (a tab runs to the next multiple of four)
+// and the index of the first other character.
+std::pair<int, qsizetype> indentation(QStringView line)
+{
+    int columns = 0;
+    qsizetype i = 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char(' '))
+            ++columns;
+        else if (line[i] == QLatin1Char('\t'))
+            columns += 4 - columns % 4;
+        else
+            break;
+    }
+    return {columns, i};
+}
+
+struct Fence {
+    QChar mark;
+    qsizetype length = 0;
+};
+
+// A fence is recognised at any indentation: fences inside nested list items
+// are indented further than a top-level fence may be.
+std::optional<Fence> fenceOpening(QStringView line)
+{
+    const auto [columns, first] = indentation(line);
+    Q_UNUSED(columns);
+    if (first >= line.size())
+        return std::nullopt;
+    const QChar mark = line[first];
+    if (mark != QLatin1Char('`') && mark != QLatin1Char('~'))
+        return std::nullopt;
+    qsizetype run = first;
+    while (run < line.size() && line[run] == mark)
+        ++run;
+    if (run - first < 3)
+        return std::nullopt;
+    if (mark == QLatin1Char('`') && line.mid(run).contains(QLatin1Char('`')))
+        return std::nullopt;
+    return Fence{mark, run - first};
+}
+
+bool closesFence(QStringView line, const Fence &fence)
+{
+    const qsizetype first = indentation(line).second;
+    qsizetype run = first;
+    while (run < line.size() && line[run] == fence.mark)
+        ++run;
+    return run - first >= fence.length && isBlank(line.mid(run));
+}
+
+// Fenced blocks (an unclosed one runs to the end) and indented blocks, which
+// start after a blank line or at the start of the text and run on through
+// indented and blank lines.
+std::vector<Range> blockCode(const QString &text)
+{
+    std::vector<Range> code;
+    auto mark = [&code](qsizetype begin, qsizetype end) {
+        if (!code.empty() && code.back().end == begin)
+            code.back().end = end;
+        else
+            code.push_back({begin, end});
+    };
+    std::optional<Fence> fence;
+    bool indented = false;
+    bool afterBlank = true;
+    for (const auto &line : splitLines(text)) {
+        const QStringView content = QStringView(text).mid(line.begin, line.end - line.begin);
+        const qsizetype end = std::min(line.next, text.size());
+        const bool blank = isBlank(content);
+        if (fence) {
+            mark(line.begin, end);
+            if (closesFence(content, *fence))
+                fence.reset();
+            afterBlank = false;
+            continue;
+        }
+        if (indented) {
+            if (blank || indentation(content).first >= 4) {
+                mark(line.begin, end);
+                afterBlank = blank;
+                continue;
+            }
+            indented = false;
+        }
+        if (auto opening = fenceOpening(content)) {
+            fence = opening;
+            mark(line.begin, end);
+        } else if (afterBlank && !blank && indentation(content).first >= 4) {
+            indented = true;
+            mark(line.begin, end);
+        }
+        afterBlank = blank;
+    }
+    return code;
+}
+
+// ---- inline constructs --------------------------------------------------
+
+bool isEscaped(QStringView text, qsizetype i)
+{
+    qsizetype backslashes = 0;
+    while (i - backslashes - 1 >= 0 && text[i - backslashes - 1] == QLatin1Char('\\'))
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Where the paragraph around `i` ends: the start of the next blank line.
+class ParagraphBreaks {
+public:
+    explicit ParagraphBreaks(QStringView text)
+    {
+        qsizetype feed = text.indexOf(QLatin1Char('\n'));
+        while (feed >= 0) {
+            qsizetype next = feed + 1;
+            while (next < text.size()
+                   && (text[next] == QLatin1Char(' ') || text[next] == QLatin1Char('\t')
+                       || text[next] == QLatin1Char('\r')))
+                ++next;
+            if (next < text.size() && text[next] == QLatin1Char('\n'))
+                m_breaks.push_back(feed);
+            feed = text.indexOf(QLatin1Char('\n'), feed + 1);
+        }
+    }
+
+    bool between(qsizetype from, qsizetype to) const
+    {
+        auto it = std::lower_bound(m_breaks.begin(), m_breaks.end(), from);
+        return it != m_breaks.end() && *it < to;
+    }
+
+    bool at(qsizetype feed) const { return std::binary_search(m_breaks.begin(), m_breaks.end(), feed); }
+
+private:
+    std::vector<qsizetype> m_breaks;
+};
+
+// Inline code spans: a run of n backticks up to the next run of exactly n,
+// within one paragraph.
+std::vector<Range> codeSpans(QStringView text, const ParagraphBreaks &breaks)
+{
+    struct Run {
+        qsizetype position;
+        qsizetype length;
+    };
+    std::vector<Run> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] != QLatin1Char('`')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end] == QLatin1Char('`'))
+            ++end;
+        qsizetype start = i;
+        if (isEscaped(text, i))
+            ++start;
+        if (end > start)
+            runs.push_back({start, end - start});
+        i = end;
+    }
+    std::map<qsizetype, std::vector<std::size_t>> byLength;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        byLength[runs[k].length].push_back(k);
+
+    std::vector<Range> spans;
+    qsizetype covered = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const Run &open = runs[k];
+        if (open.position < covered)
+            continue;
+        const auto &same = byLength[open.length];
+        auto next = std::upper_bound(same.begin(), same.end(), k);
+        if (next == same.end())
+            continue;
+        const Run &close = runs[*next];
+        if (breaks.between(open.position, close.position))
+            continue;
+        spans.push_back({open.position, close.position + close.length});
+        covered = close.position + close.length;
+    }
+    return spans;
+}
+
+// Pairs each opening character with its closing partner, ignoring code spans
+// and escapes; an unmatched opener has no partner. Nesting never crosses a
+// paragraph break.
+std::vector<qsizetype> partners(QStringView text, const std::vector<char> &inCode, const ParagraphBreaks &breaks,
+                                QChar open, QChar close)
+{
+    std::vector<qsizetype> partner(static_cast<std::size_t>(text.size()), -1);
+    std::vector<qsizetype> stack;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inCode[static_cast<std::size_t>(i)])
+            continue;
+        if (c == QLatin1Char('\n') && breaks.at(i)) {
+            stack.clear();
+        } else if (c == open && !isEscaped(text, i)) {
+            stack.push_back(i);
+        } else if (c == close && !isEscaped(text, i) && !stack.empty()) {
+            partner[static_cast<std::size_t>(stack.back())] = i;
+            stack.pop_back();
+        }
+    }
+    return partner;
+}
+
+// The end of an autolink, HTML tag or HTML comment opening at `i` ("<"), or
+// -1 when there is none.
+qsizetype angleConstructEnd(QStringView text, qsizetype i, const ParagraphBreaks &breaks)
+{
+    constexpr qsizetype longest = 4096;
+    const qsizetype limit = std::min(text.size(), i + longest);
+    qsizetype j = i + 1;
+    if (text.mid(i).startsWith(u"<!--")) {
+        const qsizetype close = text.indexOf(u"-->", i + 4);
+        return close >= 0 && close < limit && !breaks.between(i, close) ? close + 3 : -1;
+    }
+    // Autolink: a scheme of 2 to 32 characters, ":", then no blank, "<" or control.
+    if (j < limit && isAsciiLetter(text[j])) {
+        qsizetype k = j + 1;
+        while (k < limit && k - j < 32
+               && (isAsciiLetter(text[k]) || isAsciiDigit(text[k]) || text[k] == QLatin1Char('+')
+                   || text[k] == QLatin1Char('.') || text[k] == QLatin1Char('-')))
+            ++k;
+        if (k - j >= 2 && k < limit && text[k] == QLatin1Char(':')) {
+            qsizetype m = k + 1;
+            while (m < limit && text[m] != QLatin1Char('>') && text[m] != QLatin1Char('<') && text[m].unicode() > 0x20)
+                ++m;
+            if (m < limit && text[m] == QLatin1Char('>'))
+                return m + 1;
+        }
+    }
+    // Tag: "<name", "</name", then ">" or "/>" or white space and attributes.
+    if (j < limit && text[j] == QLatin1Char('/'))
+        ++j;
+    if (j >= limit || !isAsciiLetter(text[j]))
+        return -1;
+    while (j < limit && (isAsciiLetter(text[j]) || isAsciiDigit(text[j]) || text[j] == QLatin1Char('-')))
+        ++j;
+    if (j >= limit)
+        return -1;
+    if (text[j] == QLatin1Char('>'))
+        return j + 1;
+    if (text[j] == QLatin1Char('/'))
+        return j + 1 < limit && text[j + 1] == QLatin1Char('>') ? j + 2 : -1;
+    if (!text[j].isSpace())
+        return -1;
+    while (j < limit && text[j] != QLatin1Char('>') && text[j] != QLatin1Char('<'))
+        ++j;
+    if (j < limit && text[j] == QLatin1Char('>') && !breaks.between(i, j))
+        return j + 1;
+    return -1;
+}
+
+bool startsLineWithSmallIndent(QStringView text, qsizetype i)
+{
+    qsizetype spaces = 0;
+    qsizetype k = i;
+    while (k > 0 && text[k - 1] == QLatin1Char(' ')) {
+        --k;
+        ++spaces;
+    }
+    return spaces <= 3 && (k == 0 || text[k - 1] == QLatin1Char('\n'));
+}
+
+// Everything in a prose stretch that autolinking must not touch.
+std::vector<Range> inlineProtected(QStringView text)
+{
+    const ParagraphBreaks breaks(text);
+    std::vector<Range> kept = codeSpans(text, breaks);
+    std::vector<char> inCode(static_cast<std::size_t>(text.size()), 0);
+    for (const auto &span : kept)
+        std::fill(inCode.begin() + span.begin, inCode.begin() + span.end, 1);
+    const auto bracket = partners(text, inCode, breaks, QLatin1Char('['), QLatin1Char(']'));
+    const auto paren = partners(text, inCode, breaks, QLatin1Char('('), QLatin1Char(')'));
+    auto partnerOf = [](const std::vector<qsizetype> &table, qsizetype i) {
+        return table[static_cast<std::size_t>(i)];
+    };
+
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (inCode[static_cast<std::size_t>(i)] || isEscaped(text, i)) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('<')) {
+            const qsizetype end = angleConstructEnd(text, i, breaks);
+            if (end > 0) {
+                kept.push_back({i, end});
+                i = end;
+                continue;
+            }
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = partnerOf(bracket, i);
+            const qsizetype after = close + 1;
+            if (close > 0 && after < text.size()) {
+                qsizetype end = -1;
+                if (text[after] == QLatin1Char('(') && partnerOf(paren, after) > 0)
+                    end = partnerOf(paren, after) + 1;
+                else if (text[after] == QLatin1Char('[') && partnerOf(bracket, after) > 0)
+                    end = partnerOf(bracket, after) + 1;
+                else if (text[after] == QLatin1Char(':') && startsLineWithSmallIndent(text, i)) {
+                    end = text.indexOf(QLatin1Char('\n'), after);
+                    if (end < 0)
+                        end = text.size();
+                }
+                if (end > 0) {
+                    kept.push_back({i, end});
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        ++i;
+    }
+    std::sort(kept.begin(), kept.end(), [](const Range &a, const Range &b) { return a.begin < b.begin; });
+    std::vector<Range> merged;
+    for (const auto &range : kept) {
+        if (!merged.empty() && range.begin < merged.back().end)
+            merged.back().end = std::max(merged.back().end, range.end);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
+// Where an address ends: before trailing sentence punctuation, and before a
+// closing "]" that has no opening partner inside it, so "[see https://h/a]"
+// keeps its bracket outside the link.
+qsizetype addressEnd(QStringView url)
+{
+    const qsizetype opening = url.count(QLatin1Char('['));
+    qsizetype closing = url.count(QLatin1Char(']'));
+    qsizetype cut = url.size();
+    for (;;) {
+        const qsizetype before = cut;
+        while (cut > 0 && QStringView(u".,;:!?'*").contains(url[cut - 1]))
+            --cut;
+        if (cut > 0 && url[cut - 1] == QLatin1Char(']') && opening < closing) {
+            --cut;
+            --closing;
+        }
+        if (cut == before)
+            return cut;
+    }
+}
+
+QString linkBareAddresses(QStringView piece)
+{
+    if (!piece.contains(u"http"))
+        return piece.toString();
+    static const auto address =
+        compile(uR"((^|[^<(\w/])(https?://[A-Za-z0-9\-._~:/?#\[\]@!\$\&'*+,;=%]+))");
+    const icu::UnicodeString source = toICU(piece);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(address->matcher(source, status));
+    if (U_FAILURE(status))
+        return piece.toString();
+    QString out;
+    int32_t position = 0;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t lead = matcher->end(1, status);
+        const int32_t end = matcher->end(status);
+        if (U_FAILURE(status))
+            return piece.toString();
+        out += fromICU(source.tempSubString(position, lead - position));
+        const QString url = fromICU(source.tempSubString(lead, end - lead));
+        const qsizetype cut = addressEnd(url);
+        out += QLatin1Char('<') + url.left(cut) + QLatin1Char('>') + url.mid(cut);
+        position = end;
+    }
+    if (U_FAILURE(status))
+        return piece.toString();
+    out += fromICU(source.tempSubString(position));
+    return out;
+}
+
+QString linkProse(QStringView stretch)
+{
+    const QString text = stretch.toString();
+    return rewriteOutside(text, inlineProtected(text), linkBareAddresses);
+}
+
+// The platform's own code pattern for attachment links: fenced runs between
+// three backticks and inline spans on one line.
+std::vector<Range> backtickCode(const QString &text)
+{
+    static const auto pattern = compile(u"(```[\\s\\S]*?```|`[^`\\n]*`)");
+    std::vector<Range> code;
+    const icu::UnicodeString source = toICU(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(source, status));
+    while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status))
+        code.push_back({matcher->start(status), matcher->end(status)});
+    return U_SUCCESS(status) ? code : std::vector<Range>{};
+}
+
+} // namespace
+
+QString body(const QString &content, const std::optional<QString> &title)
+{
+    if (!title)
+        return linkURLs(content);
+    const QString wanted = TitleNormalizer::normalize(title->normalized(QString::NormalizationForm_C));
+    if (wanted.isEmpty())
+        return linkURLs(content);
+    // The heading is matched on its own line: horizontal white space after
+    // "#", the heading text up to the line feed, never into the next line.
+    static const auto heading = compile(u"^\\s*#[ \\t]+([^\\n]+)(\\n|$)");
+    const icu::UnicodeString source = toICU(content);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(heading->matcher(source, status));
+    if (U_SUCCESS(status) && matcher->lookingAt(status) && U_SUCCESS(status)) {
+        const QString text = fromICU(matcher->group(1, status));
+        const int32_t end = matcher->end(status);
+        if (U_SUCCESS(status)
+            && TitleNormalizer::normalize(text.normalized(QString::NormalizationForm_C)).startsWith(wanted))
+            return linkURLs(content.mid(end));
+    }
+    return linkURLs(content);
+}
+
+QString linkURLs(const QString &text)
+{
+    if (!text.contains(QLatin1String("http")))
+        return text;
+    return rewriteOutside(text, blockCode(text), linkProse);
+}
+
+std::optional<QString> markdownDestination(const QString &url)
+{
+    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        && !url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QUrl parsed(url, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || parsed.host().isEmpty())
+        return std::nullopt;
+
+    auto isHex = [](QChar c) {
+        return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    };
+    // Characters that could end the destination, start a title or an HTML
+    // attribute, or be read as an escape; everything else printable ASCII
+    // stays as the service wrote it so that signed addresses keep working.
+    static const QString unsafe = QStringLiteral(" \"'()<>\\`{}|^");
+    QString out;
+    out.reserve(url.size());
+    const QByteArray utf8 = url.toUtf8();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const QChar c = QLatin1Char(static_cast<char>(byte));
+        const bool stray = byte == '%'
+            && !(i + 2 < utf8.size() && isHex(QLatin1Char(utf8[i + 1])) && isHex(QLatin1Char(utf8[i + 2])));
+        if (byte <= 0x20 || byte >= 0x7F || unsafe.contains(c) || stray)
+            out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QString, QString>> &urls,
+                           ImageSize imageSize)
+{
+    if (!text.contains(QLatin1String("pellar:")))
+        return text;
+    std::map<QString, QString> byID;
+    for (const auto &[id, url] : urls)
+        byID.emplace(id, url);
+
+    static const auto link = compile(u"(!?)\\[([^\\]\\n]*)\\]\\(pellar:([0-9a-f-]{36})\\)");
+    auto rewrite = [&](QStringView piece) {
+        if (!piece.contains(u"pellar:"))
+            return piece.toString();
+        const icu::UnicodeString source = toICU(piece);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexMatcher> matcher(link->matcher(source, status));
+        if (U_FAILURE(status))
+            return piece.toString();
+        QString out;
+        int32_t position = 0;
+        while (matcher->find(status) && U_SUCCESS(status)) {
+            const int32_t start = matcher->start(status);
+            const int32_t end = matcher->end(status);
+            const QString mark = fromICU(matcher->group(1, status));
+            const QString label = fromICU(matcher->group(2, status));
+            const QString id = fromICU(matcher->group(3, status));
+            if (U_FAILURE(status))
+                return piece.toString();
+            out += fromICU(source.tempSubString(position, start - position));
+            std::optional<QString> destination;
+            if (auto found = byID.find(id); found != byID.end())
+                destination = markdownDestination(found->second);
+            if (destination) {
+                if (imageSize == ImageSize::small && !mark.isEmpty())
+                    *destination += (destination->contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
+                        + QStringLiteral("size=small");
+                out += mark + QLatin1Char('[') + label + QStringLiteral("](<") + *destination + QStringLiteral(">)");
+            } else {
+                out += label;
+            }
+            position = end;
+        }
+        if (U_FAILURE(status))
+            return piece.toString();
+        out += fromICU(source.tempSubString(position));
+        return out;
+    };
+    return rewriteOutside(text, backtickCode(text), rewrite);
+}
+
+} // namespace PellarKit::NoteText

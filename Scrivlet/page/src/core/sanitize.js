@@ -1,0 +1,114 @@
+// Every piece of markup the page shows passes through here. Articles are
+// written by strangers: whatever their Markdown or raw HTML says, the result
+// may not run script, load a frame or plug-in, submit anything, move the
+// page's base, carry event handlers, or name itself so that it shadows a
+// global the page relies on.
+
+import createDOMPurify from 'dompurify';
+import { OWN_ATTR, stampOwnMarks } from './own-mark.js';
+
+const HTML_NS = 'http://www.w3.org/1999/xhtml';
+
+// Links may point to the web, to mail and to the platform's own notes; any
+// other scheme is dropped. Relative and fragment addresses stay (the host
+// decides what a tap on one means).
+export const LINK_URI = /^(?:(?:https?|mailto|pellar):|[^a-z]|[a-z+.-]+(?:[^a-z+.\-:]|$))/i;
+// Images load only over the web or from inline raster data.
+export const IMAGE_URI = /^(?:https?:|data:image\/(?:png|gif|jpe?g|webp|avif|bmp);)/i;
+
+const FORBID_TAGS = [
+  'script', 'style', 'link', 'meta', 'base', 'title', 'noscript', 'template', 'slot',
+  'iframe', 'frame', 'frameset', 'object', 'embed', 'applet', 'portal', 'fencedframe',
+  'form', 'button', 'select', 'option', 'optgroup', 'datalist', 'textarea', 'output', 'fieldset',
+  'dialog', 'map', 'area', 'video', 'audio', 'source', 'track', 'picture', 'canvas',
+];
+
+const FORBID_ATTR = [
+  'srcset', 'sizes', 'formaction', 'action', 'method', 'ping', 'target', 'download',
+  'autofocus', 'tabindex', 'accesskey', 'contenteditable', 'draggable', 'inert',
+  'popover', 'popovertarget', 'popovertargetaction', 'usemap', 'ismap', 'loading',
+  'referrerpolicy', 'crossorigin', 'integrity', 'nonce', 'slot', 'is', 'autocomplete',
+  'formtarget', 'background', 'poster', 'xmlns',
+];
+
+// Only the renderer's own elements may carry these: the host's event script
+// turns data-md-action into an extension tap and the chat page uses message
+// ids, so forged ones would speak to the host in the renderer's name.
+const RESERVED_DATA = /^data-(?:md-|kyv-|message-id$)/;
+
+// Form controls are removed unless they are the renderer's task checkboxes.
+const OWN_ONLY_TAGS = new Set(['input']);
+
+const PURIFY_CONFIG = Object.freeze({
+  RETURN_DOM_FRAGMENT: true,
+  SANITIZE_DOM: true,
+  SANITIZE_NAMED_PROPS: true,
+  ALLOW_DATA_ATTR: true,
+  ALLOW_ARIA_ATTR: true,
+  ALLOW_UNKNOWN_PROTOCOLS: false,
+  ALLOW_SELF_CLOSE_IN_ATTR: false,
+  ALLOWED_URI_REGEXP: LINK_URI,
+  FORBID_TAGS,
+  FORBID_ATTR,
+  KEEP_CONTENT: true,
+});
+
+export function createSanitizer(win) {
+  const purify = createDOMPurify(win);
+  if (!purify.isSupported) throw new Error('The sanitiser needs a DOM.');
+
+  // Per call: the two mark values, and the elements found to be ours.
+  let marks = null;
+  let owned = null;
+
+  purify.addHook('uponSanitizeElement', (node, data) => {
+    if (node.nodeType !== 1) return;
+    const mark = node.getAttribute(OWN_ATTR);
+    const parent = node.parentNode;
+    const inherited = parent && owned.get(parent) === 'tree';
+    const kind = inherited ? 'tree' : mark === marks.tree ? 'tree' : mark === marks.self ? 'self' : null;
+    if (kind) {
+      owned.set(node, kind);
+      return;
+    }
+    // Content may use HTML only: SVG and MathML from an article have been
+    // the road of most sanitiser bypasses and are nothing a reader needs.
+    if (node.namespaceURI !== HTML_NS || OWN_ONLY_TAGS.has(data.tagName)) node.remove();
+  });
+
+  purify.addHook('uponSanitizeAttribute', (node, data) => {
+    const name = data.attrName;
+    if (name === OWN_ATTR) {
+      data.keepAttr = false;
+      return;
+    }
+    const own = owned.has(node);
+    if (!own && (name === 'style' || RESERVED_DATA.test(name) || name.startsWith('xlink:'))) {
+      data.keepAttr = false;
+      return;
+    }
+    if (name === 'src' && node.nodeName === 'IMG' && !IMAGE_URI.test(data.attrValue.trim())) {
+      data.keepAttr = false;
+    }
+  });
+
+  purify.addHook('afterSanitizeAttributes', (node) => {
+    if (node.nodeName === 'INPUT' && node.getAttribute('type') !== 'checkbox') node.remove();
+  });
+
+  // Sanitises rendered HTML into a fragment of the given document.
+  function sanitize(html) {
+    const stamped = stampOwnMarks(html, win);
+    marks = stamped;
+    owned = new WeakMap();
+    try {
+      const fragment = purify.sanitize(stamped.html, PURIFY_CONFIG);
+      return win.document.importNode(fragment, true);
+    } finally {
+      marks = null;
+      owned = null;
+    }
+  }
+
+  return Object.freeze({ sanitize, purify });
+}

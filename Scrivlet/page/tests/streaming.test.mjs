@@ -1,0 +1,162 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readConfig } from '../src/core/config.js';
+import { createRenderer } from '../src/core/renderer.js';
+import { createBlockList } from '../src/core/block-list.js';
+import { createStream, THROTTLE_MS } from '../src/core/streaming.js';
+import { makeWindow } from './support/dom.mjs';
+import { renderDocument } from './support/render.mjs';
+
+// A clock the test moves by hand, so that throttling is checked without
+// waiting for real time.
+function manualClock() {
+  let now = 0;
+  let timers = [];
+  return {
+    now: () => now,
+    setTimeout: (fn, ms) => { const t = { at: now + ms, fn }; timers.push(t); return t; },
+    clearTimeout: (t) => { timers = timers.filter((x) => x !== t); },
+    advance(ms) {
+      now += ms;
+      const due = timers.filter((t) => t.at <= now);
+      timers = timers.filter((t) => t.at > now);
+      for (const t of due) t.fn();
+    },
+    get pending() { return timers.length; },
+  };
+}
+
+function setup(streaming = {}) {
+  const win = makeWindow();
+  const config = readConfig({ streaming });
+  const renderer = createRenderer({ window: win, config });
+  const parsed = [];
+  const spy = { ...renderer, parse: (text, env) => { parsed.push(text); return renderer.parse(text, env); } };
+  const container = win.document.getElementById('kyv-content');
+  const blocks = createBlockList(container, spy);
+  const clock = manualClock();
+  const updates = [];
+  const stream = createStream({ renderer: spy, blocks, streaming: config.streaming, clock, onUpdate: (u) => updates.push(u) });
+  const nodes = () => [...container.children];
+  return { stream, container, parsed, clock, updates, nodes };
+}
+
+// Element identity, not structural equality: a re-created element would
+// compare equal structurally.
+function assertSame(actual, expected, message) {
+  assert.equal(actual.length, expected.length, message);
+  actual.forEach((node, i) => assert.ok(node === expected[i], `${message ?? 'element'} ${i} was re-created`));
+}
+
+const CHUNKS = ['# Ti', 'tle\n\nFirst para', 'graph.\n\n- one\n', '- two\n\nLast ', 'words.'];
+const WHOLE = CHUNKS.join('');
+
+test('appending keeps the elements of finished blocks and re-renders only the last', () => {
+  const { stream, container, parsed, nodes } = setup();
+  stream.append(CHUNKS[0], false);
+  stream.append(CHUNKS[1], false);
+  const heading = nodes()[0];
+  assert.equal(heading.textContent.trim(), 'Title');
+  stream.append(CHUNKS[2], false);
+  const paragraph = nodes()[1];
+  stream.append(CHUNKS[3], false);
+  assert.ok(nodes()[0] === heading, 'the heading was re-created');
+  assert.ok(nodes()[1] === paragraph, 'the paragraph was re-created');
+  const list = nodes()[2];
+  const before = parsed.length;
+  stream.append(CHUNKS[4], false);
+  assertSame(nodes().slice(0, 3), [heading, paragraph, list]);
+  // Once a block is finished, its text is never parsed again while streaming.
+  for (const text of parsed.slice(before)) assert.ok(!text.includes('First paragraph'), `parsed again: ${JSON.stringify(text)}`);
+
+  stream.append('', true);
+  assertSame(nodes().slice(0, 3), [heading, paragraph, list], 'the final pass keeps unchanged blocks:');
+  assert.equal(container.innerHTML, renderDocument(WHOLE).html);
+});
+
+test('streaming the text so far behaves as appending the difference', () => {
+  const { stream, container, nodes } = setup();
+  let sofar = '';
+  let heading = null;
+  for (const chunk of CHUNKS) {
+    sofar += chunk;
+    stream.stream(sofar);
+    heading ??= nodes().length > 1 ? nodes()[0] : null;
+  }
+  assert.ok(nodes()[0] === heading, 'the heading was re-created');
+  stream.append('', true);
+  assert.equal(container.innerHTML, renderDocument(WHOLE).html);
+});
+
+test('a text that does not continue the previous one starts over, keeping equal blocks', () => {
+  const { stream, container, nodes } = setup();
+  stream.stream('# Same\n\nold tail');
+  const heading = nodes()[0];
+  stream.stream('# Same\n\nnew tail');
+  assert.ok(nodes()[0] === heading, 'the heading was re-created');
+  assert.match(container.textContent, /new tail/);
+  assert.doesNotMatch(container.textContent, /old tail/);
+});
+
+test('a link reference defined later is resolved when the stream ends', () => {
+  const { stream, container } = setup();
+  stream.append('See [the docs][d].\n\nMore text.\n\n', false);
+  assert.equal(container.querySelector('a'), null);
+  stream.append('[d]: https://example.com/docs\n', true);
+  assert.equal(container.querySelector('a')?.getAttribute('href'), 'https://example.com/docs');
+});
+
+test('a line break split between chunks counts once', () => {
+  const { stream, container } = setup();
+  for (const chunk of ['a\r', '\nb\r', '\r\nc']) stream.append(chunk, false);
+  stream.append('', true);
+  assert.equal(container.innerHTML, renderDocument('a\nb\n\nc').html);
+});
+
+test('a long live block in deferred mode shows as plain text until it is finished', () => {
+  const { stream, container, nodes } = setup({ longBlockMode: 'deferred', longBlockThreshold: 40 });
+  stream.append('Intro.\n\n```js\n', false);
+  stream.append('let value = 1;\n'.repeat(4), false);
+  const live = nodes().at(-1);
+  assert.ok(live.querySelector('.md-plain'), 'shown as text');
+  assert.equal(live.querySelector('pre'), null);
+  assert.match(live.textContent, /```js/);
+  stream.append('```\n\nAfter.', false);
+  assert.ok(nodes()[1].querySelector('pre code'), 'rendered once finished');
+  assert.equal(container.querySelector('.md-plain'), null);
+});
+
+test('a long live block in throttled mode is rendered at most once per interval', () => {
+  const { stream, container, clock, updates } = setup({ longBlockMode: 'throttled', longBlockThreshold: 40 });
+  stream.append('```\n' + 'x'.repeat(50) + '\n', false);
+  const rendered = () => updates.length;
+  assert.equal(rendered(), 1);
+  stream.append('line two\n', false);
+  stream.append('line three\n', false);
+  assert.equal(rendered(), 1, 'held back inside the interval');
+  assert.doesNotMatch(container.textContent, /line two/);
+  clock.advance(THROTTLE_MS);
+  assert.equal(rendered(), 2, 'one trailing render');
+  assert.match(container.textContent, /line three/);
+  stream.append('line four\n', true);
+  assert.equal(clock.pending, 0);
+  assert.match(container.textContent, /line four/);
+});
+
+test('full re-render mode parses the whole text each time but keeps unchanged elements', () => {
+  const { stream, parsed, nodes } = setup({ incremental: false });
+  stream.append('# Head\n\npara', false);
+  const heading = nodes()[0];
+  stream.append('graph', false);
+  assert.equal(parsed.at(-1), '# Head\n\nparagraph');
+  assert.ok(nodes()[0] === heading, 'the heading was re-created');
+});
+
+test('clearing empties the document and the next text starts fresh', () => {
+  const { stream, container } = setup();
+  stream.render('# One\n\nTwo');
+  stream.clear();
+  assert.equal(container.children.length, 0);
+  stream.append('Three', true);
+  assert.equal(container.textContent.trim(), 'Three');
+});
