@@ -118,6 +118,27 @@ QString APIClient::pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+namespace {
+
+// Query text keeps what a query may hold unescaped, except what would end an
+// item ("&", "#") and "+", which the service reads as a space.
+QString queryComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("/?:@!$'()*,;=")));
+}
+
+} // namespace
+
+QString APIClient::querySuffix(const QueryItems &items)
+{
+    if (items.empty())
+        return {};
+    QStringList parts;
+    for (const auto &[name, value] : items)
+        parts << queryComponent(name) + QLatin1Char('=') + queryComponent(value);
+    return QLatin1Char('?') + parts.join(QLatin1Char('&'));
+}
+
 QString APIClient::pagePath(const QString &path, const std::optional<QString> &cursor, int limit)
 {
     const qsizetype mark = path.indexOf(QLatin1Char('?'));
@@ -129,10 +150,7 @@ QString APIClient::pagePath(const QString &path, const std::optional<QString> &c
     }
     items << QStringLiteral("limit=") + QString::number(limit);
     if (cursor) {
-        // Query values keep what a query may hold unescaped; "+" is escaped
-        // below because the service reads it as a space.
-        items << QStringLiteral("cursor=")
-                     + QString::fromLatin1(QUrl::toPercentEncoding(*cursor, QByteArrayLiteral("/?:@!$'()*,;=+")));
+        items << QStringLiteral("cursor=") + queryComponent(*cursor);
     }
     QString query = items.join(QLatin1Char('&'));
     query.replace(QLatin1Char('+'), QStringLiteral("%2B"));

@@ -94,6 +94,11 @@ public:
     // are refused with BAD_URL.
     static QString pathSegment(const QString &value);
 
+    // "?name=value&..." with names and values percent-encoded (and "+" as
+    // "%2B"); nothing at all for no items.
+    using QueryItems = std::vector<std::pair<QString, QString>>;
+    static QString querySuffix(const QueryItems &items);
+
     // The page query: existing items first, then "limit", then "cursor",
     // with every "+" sent as "%2B".
     static QString pagePath(const QString &path, const std::optional<QString> &cursor, int limit);

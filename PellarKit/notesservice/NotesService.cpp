@@ -136,4 +136,117 @@ QCoro::Task<LegalDocument> NotesService::legal(LegalKind kind, std::stop_token s
     co_return std::move(result.document);
 }
 
+namespace {
+
+struct Notices {
+    std::vector<Notice> notices;
+    static Notices fromJson(const nlohmann::json &json) { return {Decode::required<std::vector<Notice>>(json, "notices")}; }
+};
+
+JSONValue strings(const QStringList &values)
+{
+    return JSONValue::strings(std::vector<QString>(values.begin(), values.end()));
+}
+
+QString publicationPath(const APIClient &client, const QString &noteID)
+{
+    return client.appPath(u"/notes/artifacts/"_s + APIClient::pathSegment(noteID) + u"/publication"_s);
+}
+
+} // namespace
+
+JSONValue NotesService::publishBody(const std::optional<QString> &authorName, const QStringList &topics,
+                                    const QString &language, bool confirm)
+{
+    JSONValue::Object body{{u"topics"_s, strings(topics)},
+                           {u"language"_s, JSONValue(language)},
+                           {u"confirm"_s, JSONValue(confirm)}};
+    if (authorName)
+        body[u"author_name"_s] = JSONValue(*authorName);
+    return JSONValue(std::move(body));
+}
+
+QCoro::Task<std::optional<Publication>> NotesService::publication(QString noteID, std::stop_token stop) const
+{
+    const QString path = publicationPath(*m_client, noteID);
+    try {
+        auto found = co_await m_client->request<Publication>(u"GET"_s, path, {}, std::move(stop));
+        co_return std::optional<Publication>(std::move(found));
+    } catch (const APIError &error) {
+        if (error.status() != 404)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<Publication> NotesService::publish(QString noteID, std::optional<QString> authorName, QStringList topics,
+                                               QString language, bool confirm, std::stop_token stop) const
+{
+    const QString path = publicationPath(*m_client, noteID);
+    APIClient::RequestOptions options;
+    options.body = publishBody(authorName, topics, language, confirm);
+    co_return co_await m_client->request<Publication>(u"PUT"_s, path, std::move(options), std::move(stop));
+}
+
+QCoro::Task<Publication> NotesService::classify(QString noteID, QStringList topics, QString language,
+                                                std::stop_token stop) const
+{
+    const QString path = publicationPath(*m_client, noteID);
+    APIClient::RequestOptions options;
+    options.body = JSONValue(JSONValue::Object{{u"topics"_s, strings(topics)}, {u"language"_s, JSONValue(language)}});
+    co_return co_await m_client->request<Publication>(u"PATCH"_s, path, std::move(options), std::move(stop));
+}
+
+QCoro::Task<void> NotesService::unpublish(QString noteID, std::stop_token stop) const
+{
+    const QString path = publicationPath(*m_client, noteID);
+    co_await m_client->request<EmptyBody>(u"DELETE"_s, path, {}, std::move(stop));
+}
+
+QCoro::Task<Page<Publication>> NotesService::publications(std::optional<QString> cursor, std::stop_token stop) const
+{
+    co_return co_await m_client->page<Publication>(m_client->appPath(u"/notes/publications"_s), cursor, 50,
+                                                   std::move(stop));
+}
+
+QCoro::Task<Reads> NotesService::reads(std::stop_token stop) const
+{
+    co_return co_await m_client->request<Reads>(u"GET"_s, m_client->appPath(u"/notes/publications/reads"_s), {},
+                                                std::move(stop));
+}
+
+QCoro::Task<std::vector<Notice>> NotesService::notices(std::stop_token stop) const
+{
+    auto payload = co_await m_client->request<Notices>(u"GET"_s, m_client->appPath(u"/notes/notices"_s), {},
+                                                       std::move(stop));
+    co_return std::move(payload.notices);
+}
+
+QCoro::Task<void> NotesService::markNoticesRead(std::stop_token stop) const
+{
+    co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/notes/notices/read"_s), {},
+                                          std::move(stop));
+}
+
+QCoro::Task<std::optional<Author>> NotesService::author(std::stop_token stop) const
+{
+    try {
+        auto found = co_await m_client->request<Author>(u"GET"_s, m_client->appPath(u"/notes/author"_s), {},
+                                                        std::move(stop));
+        co_return std::optional<Author>(std::move(found));
+    } catch (const APIError &error) {
+        if (error.status() != 404)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<Author> NotesService::setAuthor(QString name, std::stop_token stop) const
+{
+    APIClient::RequestOptions options;
+    options.body = JSONValue(JSONValue::Object{{u"name"_s, JSONValue(name)}});
+    co_return co_await m_client->request<Author>(u"PUT"_s, m_client->appPath(u"/notes/author"_s), std::move(options),
+                                                 std::move(stop));
+}
+
 } // namespace PellarKit

@@ -4,6 +4,10 @@
 #include <PellarKit/client/AuthProvider.h>
 #include <PellarKit/client/LegalDocument.h>
 #include <PellarKit/client/SessionInfo.h>
+#include <PellarKit/publishing/Author.h>
+#include <PellarKit/publishing/Notice.h>
+#include <PellarKit/publishing/Publication.h>
+#include <PellarKit/publishing/Reads.h>
 
 #include <memory>
 
@@ -39,6 +43,24 @@ public:
     QCoro::Task<void> deleteAccount(std::stop_token stop = {}) const;
     QCoro::Task<void> updateName(QString name, std::stop_token stop = {}) const;
     QCoro::Task<LegalDocument> legal(LegalKind kind, std::stop_token stop = {}) const;
+
+    // Publishing. A note without a publication, and a user without an author
+    // profile, are absent rather than errors.
+    QCoro::Task<std::optional<Publication>> publication(QString noteID, std::stop_token stop = {}) const;
+    QCoro::Task<Publication> publish(QString noteID, std::optional<QString> authorName, QStringList topics,
+                                     QString language, bool confirm, std::stop_token stop = {}) const;
+    QCoro::Task<Publication> classify(QString noteID, QStringList topics, QString language,
+                                      std::stop_token stop = {}) const;
+    QCoro::Task<void> unpublish(QString noteID, std::stop_token stop = {}) const;
+    QCoro::Task<Page<Publication>> publications(std::optional<QString> cursor, std::stop_token stop = {}) const;
+    QCoro::Task<Reads> reads(std::stop_token stop = {}) const;
+    QCoro::Task<std::vector<Notice>> notices(std::stop_token stop = {}) const;
+    QCoro::Task<void> markNoticesRead(std::stop_token stop = {}) const;
+    QCoro::Task<std::optional<Author>> author(std::stop_token stop = {}) const;
+    QCoro::Task<Author> setAuthor(QString name, std::stop_token stop = {}) const;
+
+    static JSONValue publishBody(const std::optional<QString> &authorName, const QStringList &topics,
+                                 const QString &language, bool confirm);
 
     // The body signInWithApple sends.
     static JSONValue appleSignInBody(const QString &code, const std::optional<PersonName> &name,
