@@ -1,3 +1,4 @@
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/client/L10n.h>
 #include <PellarKit/notesservice/NotesService.h>
 
@@ -91,10 +92,17 @@ TEST_F(AccountCalls, wrongAndSpentCodesFailWithTheirCodes)
 {
     const QString email = QStringLiteral("codes@example.org");
     await(notes->sendEmailCode(email));
-    EXPECT_EQ(errorOf(notes->signIn(email, QStringLiteral("000000"))).code(), QStringLiteral("INVALID_OTP"));
+    const auto wrong = errorOf(notes->signIn(email, QStringLiteral("000000")));
+    EXPECT_EQ(wrong.code(), QStringLiteral("INVALID_OTP"));
+    EXPECT_EQ(ErrorText::of(wrong), L("error.invalid_otp"));
     EXPECT_NO_THROW(await(notes->signIn(email, QStringLiteral("424242"))));
-    EXPECT_EQ(errorOf(notes->signIn(email, QStringLiteral("424242"))).code(), QStringLiteral("OTP_EXPIRED"));
-    EXPECT_EQ(errorOf(notes->sendEmailCode(QStringLiteral("not an address"))).code(), QStringLiteral("INVALID_EMAIL"));
+    const auto spent = errorOf(notes->signIn(email, QStringLiteral("424242")));
+    EXPECT_EQ(spent.code(), QStringLiteral("OTP_EXPIRED"));
+    EXPECT_EQ(ErrorText::of(spent), L("error.otp_expired"));
+    EXPECT_NE(ErrorText::of(spent), QStringLiteral("error.otp_expired"));
+    const auto badAddress = errorOf(notes->sendEmailCode(QStringLiteral("not an address")));
+    EXPECT_EQ(badAddress.code(), QStringLiteral("INVALID_EMAIL"));
+    EXPECT_EQ(ErrorText::of(badAddress), L("error.invalid_email"));
 }
 
 TEST_F(AccountCalls, askingForTooManyCodesIsRateLimited)
