@@ -1,5 +1,7 @@
 #include "XArticle.h"
 
+#include <PellarKit/client/ICUString.h>
+
 #include <PellarKit/client/L10n.h>
 
 #include <unicode/listformatter.h>
@@ -31,7 +33,7 @@ QString conjunction(const QStringList &names)
     std::vector<icu::UnicodeString> items;
     items.reserve(static_cast<std::size_t>(names.size()));
     for (const auto &name : names)
-        items.emplace_back(reinterpret_cast<const UChar *>(name.utf16()), static_cast<int32_t>(name.size()));
+        items.push_back(ICUString::from(name));
     icu::UnicodeString joined;
     formatter->format(items.data(), static_cast<int32_t>(items.size()), joined, status);
     if (U_FAILURE(status))

@@ -1,5 +1,7 @@
 #include "Format.h"
 
+#include "ICUString.h"
+
 #include "L10n.h"
 
 #include <unicode/brkiter.h>
@@ -30,16 +32,6 @@ constexpr std::int64_t sevenDays = 7 * day;
 constexpr std::int64_t thirtyDays = 30 * day;
 constexpr int maxFileNameCharacters = 120;
 
-icu::UnicodeString toIcu(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
 UDate toUDate(std::int64_t time)
 {
     return static_cast<UDate>(time) * 1000.0;
@@ -55,7 +47,7 @@ icu::Locale interfaceLocale()
 std::unique_ptr<icu::TimeZone> zoneFor(const QString &id)
 {
     if (!id.isEmpty()) {
-        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toIcu(id)));
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(ICUString::from(id)));
         // An unknown id gives ICU's "Etc/Unknown", which behaves as UTC; a
         // reader is better served by the zone the machine is set to.
         if (zone && *zone != icu::TimeZone::getUnknown())
@@ -97,7 +89,7 @@ QString formatDate(std::int64_t time, const QString &timeZone, const char *skele
     formatter->adoptTimeZone(zoneFor(timeZone).release());
     icu::UnicodeString text;
     formatter->format(toUDate(time), text);
-    return fromIcu(text);
+    return ICUString::toQString(text);
 }
 
 icu::RelativeDateTimeFormatter *relativeFormatter()
@@ -130,12 +122,12 @@ QString replaceAll(const QString &text, const char16_t *pattern, const char16_t 
             return text;
         }
     }
-    const icu::UnicodeString input = toIcu(text);
+    const icu::UnicodeString input = ICUString::from(text);
     std::unique_ptr<icu::RegexMatcher> matcher(slot->matcher(input, status));
     if (U_FAILURE(status))
         return text;
     const icu::UnicodeString result = matcher->replaceAll(icu::UnicodeString(replacement), status);
-    return U_SUCCESS(status) ? fromIcu(result) : text;
+    return U_SUCCESS(status) ? ICUString::toQString(result) : text;
 }
 
 // Every character replaced lies in the Basic Multilingual Plane, so a check of
@@ -171,7 +163,7 @@ QString firstCharacters(const QString &text, int count)
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status))
         return text.left(count);
-    const icu::UnicodeString input = toIcu(text);
+    const icu::UnicodeString input = ICUString::from(text);
     characters->setText(input);
     int32_t end = characters->first();
     for (int kept = 0; kept < count; ++kept) {
@@ -284,7 +276,7 @@ QString bytes(std::int64_t count)
     const icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status))
         return QString::number(count);
-    return fromIcu(text);
+    return ICUString::toQString(text);
 }
 
 QString date(std::int64_t time, const QString &timeZone)
@@ -325,7 +317,7 @@ QString relative(std::int64_t time, std::int64_t now, const QString &timeZone)
     formatter->format(-interval, unit, text, status);
     if (U_FAILURE(status))
         return date(time, timeZone);
-    return fromIcu(text);
+    return ICUString::toQString(text);
 }
 
 std::int64_t daysLeft(std::int64_t time, std::int64_t now)

@@ -1,5 +1,7 @@
 #include "LegalDocument.h"
 
+#include "ICUString.h"
+
 #include "TitleNormalizer.h"
 
 #include <unicode/regex.h>
@@ -8,20 +10,6 @@
 #include <memory>
 
 namespace PellarKit {
-
-namespace {
-
-icu::UnicodeString toICU(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
-}
-
-QString fromICU(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-} // namespace
 
 LegalDocument LegalDocument::fromJson(const nlohmann::json &json)
 {
@@ -36,7 +24,7 @@ QString LegalDocument::body(const QString &title) const
     // go with it, the indentation of the next line stays.
     static const icu::UnicodeString pattern(u"^\\s*#{1,6}\\s+(.+?)\\s*#*\\s*(\\n|$)");
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = toICU(markdown);
+    const icu::UnicodeString text = ICUString::from(markdown);
     std::unique_ptr<icu::RegexMatcher> matcher(new icu::RegexMatcher(pattern, text, 0, status));
     if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status))
         return markdown;
@@ -44,7 +32,7 @@ QString LegalDocument::body(const QString &title) const
     const int32_t end = matcher->end(status);
     if (U_FAILURE(status))
         return markdown;
-    if (TitleNormalizer::normalize(fromICU(heading)) != TitleNormalizer::normalize(title))
+    if (TitleNormalizer::normalize(ICUString::toQString(heading)) != TitleNormalizer::normalize(title))
         return markdown;
     return markdown.mid(end);
 }

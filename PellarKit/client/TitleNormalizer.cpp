@@ -1,5 +1,7 @@
 #include "TitleNormalizer.h"
 
+#include "ICUString.h"
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -20,7 +22,7 @@ bool dropped(UChar32 c)
 
 QString normalize(const QString &text)
 {
-    icu::UnicodeString lowered(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
+    icu::UnicodeString lowered = ICUString::from(text);
     lowered.toLower(icu::Locale::getRoot());
     icu::UnicodeString kept;
     for (int32_t i = 0; i < lowered.length(); i = lowered.moveIndex32(i, 1)) {
@@ -28,7 +30,7 @@ QString normalize(const QString &text)
         if (!dropped(c))
             kept.append(c);
     }
-    return QString(reinterpret_cast<const QChar *>(kept.getBuffer()), kept.length());
+    return ICUString::toQString(kept);
 }
 
 } // namespace PellarKit::TitleNormalizer

@@ -1,5 +1,7 @@
 #include "NoteText.h"
 
+#include <PellarKit/client/ICUString.h>
+
 #include <PellarKit/client/TitleNormalizer.h>
 
 #include <QUrl>
@@ -14,16 +16,6 @@
 namespace PellarKit::NoteText {
 
 namespace {
-
-icu::UnicodeString toICU(QStringView text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
-}
-
-QString fromICU(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
 
 // Patterns are constants; one that does not compile is a programming error.
 std::unique_ptr<icu::RegexPattern> compile(const char16_t *pattern)
@@ -455,7 +447,7 @@ QString linkBareAddresses(QStringView piece)
         return piece.toString();
     static const auto address =
         compile(uR"((^|[^<(\w/])(https?://[A-Za-z0-9\-._~:/?#\[\]@!\$\&'*+,;=%]+))");
-    const icu::UnicodeString source = toICU(piece);
+    const icu::UnicodeString source = ICUString::from(piece);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(address->matcher(source, status));
     if (U_FAILURE(status))
@@ -467,15 +459,15 @@ QString linkBareAddresses(QStringView piece)
         const int32_t end = matcher->end(status);
         if (U_FAILURE(status))
             return piece.toString();
-        out += fromICU(source.tempSubString(position, lead - position));
-        const QString url = fromICU(source.tempSubString(lead, end - lead));
+        out += ICUString::toQString(source.tempSubString(position, lead - position));
+        const QString url = ICUString::toQString(source.tempSubString(lead, end - lead));
         const qsizetype cut = addressEnd(url);
         out += QLatin1Char('<') + url.left(cut) + QLatin1Char('>') + url.mid(cut);
         position = end;
     }
     if (U_FAILURE(status))
         return piece.toString();
-    out += fromICU(source.tempSubString(position));
+    out += ICUString::toQString(source.tempSubString(position));
     return out;
 }
 
@@ -491,7 +483,7 @@ std::vector<Range> backtickCode(const QString &text)
 {
     static const auto pattern = compile(u"(```[\\s\\S]*?```|`[^`\\n]*`)");
     std::vector<Range> code;
-    const icu::UnicodeString source = toICU(text);
+    const icu::UnicodeString source = ICUString::from(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(source, status));
     while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status))
@@ -511,11 +503,11 @@ QString body(const QString &content, const std::optional<QString> &title)
     // The heading is matched on its own line: horizontal white space after
     // "#", the heading text up to the line feed, never into the next line.
     static const auto heading = compile(u"^\\s*#[ \\t]+([^\\n]+)(\\n|$)");
-    const icu::UnicodeString source = toICU(content);
+    const icu::UnicodeString source = ICUString::from(content);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(heading->matcher(source, status));
     if (U_SUCCESS(status) && matcher->lookingAt(status) && U_SUCCESS(status)) {
-        const QString text = fromICU(matcher->group(1, status));
+        const QString text = ICUString::toQString(matcher->group(1, status));
         const int32_t end = matcher->end(status);
         if (U_SUCCESS(status)
             && TitleNormalizer::normalize(text.normalized(QString::NormalizationForm_C)).startsWith(wanted))
@@ -579,7 +571,7 @@ QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QStr
     auto rewrite = [&](QStringView piece) {
         if (!piece.contains(u"pellar:"))
             return piece.toString();
-        const icu::UnicodeString source = toICU(piece);
+        const icu::UnicodeString source = ICUString::from(piece);
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::RegexMatcher> matcher(link->matcher(source, status));
         if (U_FAILURE(status))
@@ -589,12 +581,12 @@ QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QStr
         while (matcher->find(status) && U_SUCCESS(status)) {
             const int32_t start = matcher->start(status);
             const int32_t end = matcher->end(status);
-            const QString mark = fromICU(matcher->group(1, status));
-            const QString label = fromICU(matcher->group(2, status));
-            const QString id = fromICU(matcher->group(3, status));
+            const QString mark = ICUString::toQString(matcher->group(1, status));
+            const QString label = ICUString::toQString(matcher->group(2, status));
+            const QString id = ICUString::toQString(matcher->group(3, status));
             if (U_FAILURE(status))
                 return piece.toString();
-            out += fromICU(source.tempSubString(position, start - position));
+            out += ICUString::toQString(source.tempSubString(position, start - position));
             std::optional<QString> destination;
             if (auto found = byID.find(id); found != byID.end())
                 destination = markdownDestination(found->second);
@@ -610,7 +602,7 @@ QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QStr
         }
         if (U_FAILURE(status))
             return piece.toString();
-        out += fromICU(source.tempSubString(position));
+        out += ICUString::toQString(source.tempSubString(position));
         return out;
     };
     return rewriteOutside(text, backtickCode(text), rewrite);

@@ -1,5 +1,7 @@
 #include "ReadingTime.h"
 
+#include <PellarKit/client/ICUString.h>
+
 #include <unicode/brkiter.h>
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -71,7 +73,7 @@ int readingMinutes(const QString &text)
         return compiled;
     }();
 
-    const icu::UnicodeString source(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
+    const icu::UnicodeString source = ICUString::from(text);
     icu::UnicodeString prose;
     icu::UnicodeString code;
     UErrorCode status = U_ZERO_ERROR;

@@ -5,11 +5,14 @@
 
 #include <QSet>
 
+#include <support/DecodingRules.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 using namespace PellarKit;
 using nlohmann::json;
+using PellarTest::expectDecodingRules;
 
 namespace {
 
@@ -28,41 +31,6 @@ json detailJSON()
     detail["next"] = json::array({card});
     detail["more"] = json::array();
     return detail;
-}
-
-// A key and a value of the wrong JSON type for it.
-struct WrongType {
-    const char *key;
-    json value;
-};
-
-template <typename Record>
-void expectDecodingRules(const json &valid, const std::vector<const char *> &required,
-                         const std::vector<const char *> &optional, const std::vector<WrongType> &wrong)
-{
-    EXPECT_NO_THROW(Record::fromJson(valid));
-    for (const char *key : required) {
-        json missing = valid;
-        missing.erase(key);
-        EXPECT_THROW(Record::fromJson(missing), DecodingError) << "missing " << key;
-        json null = valid;
-        null[key] = nullptr;
-        EXPECT_THROW(Record::fromJson(null), DecodingError) << "null " << key;
-    }
-    for (const char *key : optional) {
-        json missing = valid;
-        missing.erase(key);
-        EXPECT_NO_THROW(Record::fromJson(missing)) << "missing " << key;
-        json null = valid;
-        null[key] = nullptr;
-        EXPECT_NO_THROW(Record::fromJson(null)) << "null " << key;
-    }
-    for (const auto &[key, value] : wrong) {
-        json mistyped = valid;
-        mistyped[key] = value;
-        EXPECT_THROW(Record::fromJson(mistyped), DecodingError) << "wrong type of " << key << ": " << value.dump();
-    }
-    EXPECT_THROW(Record::fromJson(json::array()), DecodingError);
 }
 
 TEST(XArticle, decodesEveryWireKey)

@@ -1,8 +1,7 @@
 #include <PellarKit/client/APIClient.h>
 #include <PellarKit/client/L10n.h>
 
-#include <support/Await.h>
-#include <support/SampleService.h>
+#include <support/ServiceTest.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -28,56 +27,16 @@ struct Item {
     static Item fromJson(const nlohmann::json &json) { return {Decode::required<QString>(json, "id")}; }
 };
 
-// One service for the whole suite; each test starts from a clean state.
-class APIClientHttp : public ::testing::Test {
+class APIClientHttp : public PellarTest::ServiceTest {
 protected:
-    static void SetUpTestSuite() { service = new SampleService(); }
-    static void TearDownTestSuite()
-    {
-        delete service;
-        service = nullptr;
-    }
-
-    void SetUp() override
-    {
-        service->reset();
-        token = std::nullopt;
-    }
-
-    std::shared_ptr<APIClient> makeClient(APIClient::Timeouts timeouts = {})
-    {
-        ServerEnvironment environment(QStringLiteral("Local"), service->baseUrl(),
-                                      QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
-        return std::make_shared<APIClient>(environment, APIClient::cookielessSession(), [this] { return token; },
-                                           timeouts);
-    }
-
     template <typename T>
     static T run(QCoro::Task<T> task)
     {
         return PellarTest::await(std::move(task));
     }
 
-    // The error a call threw, or a failure when it threw something else.
-    template <typename T>
-    static APIError errorOf(QCoro::Task<T> task)
-    {
-        try {
-            PellarTest::await(std::move(task));
-        } catch (const APIError &error) {
-            return error;
-        } catch (const std::exception &other) {
-            ADD_FAILURE() << "threw " << other.what() << " instead of an APIError";
-            return APIError(-1, QStringLiteral("WRONG"));
-        }
-        ADD_FAILURE() << "the call succeeded";
-        return APIError(-1, QStringLiteral("NONE"));
-    }
-
     static QString testPath(const char *name) { return QStringLiteral("/v1/apps/pellar/__test/") + QLatin1String(name); }
 
-    static inline SampleService *service = nullptr;
-    std::optional<QString> token;
 };
 
 TEST_F(APIClientHttp, headersArriveAsSent)
@@ -91,7 +50,7 @@ TEST_F(APIClientHttp, headersArriveAsSent)
     run(client->request<JSONValue>(QStringLiteral("POST"), testPath("echo?a=1%2B2"), options));
     L10n::setLanguage(AppLanguage::en);
 
-    const auto requests = service->requests();
+    const auto requests = service().requests();
     ASSERT_EQ(requests.size(), 1u);
     const auto &received = requests.front();
     EXPECT_EQ(received.method, QStringLiteral("POST"));
@@ -124,7 +83,7 @@ class APIClientErrors : public APIClientHttp, public ::testing::WithParamInterfa
 TEST_P(APIClientErrors, mapsEachFailure)
 {
     const auto &c = GetParam();
-    service->setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo",)") + c.fault + "}");
+    service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo",)") + c.fault + "}");
     const auto error = errorOf(makeClient()->request<JSONValue>(QStringLiteral("GET"), testPath("echo")));
     EXPECT_EQ(error.status(), c.status);
     EXPECT_EQ(error.code(), QString::fromUtf8(c.code));
@@ -154,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(APIClientHttp, successBodiesThatDoNotDecodeAreDecodingErrors)
 {
     auto client = makeClient();
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"not_json"})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"not_json"})"));
     EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), DecodingError);
     // A call that expects nothing reads nothing, whatever came back.
     EXPECT_NO_THROW(run(client->request<EmptyBody>(QStringLiteral("GET"), testPath("echo"))));
     EXPECT_NO_THROW(run(client->request<EmptyBody>(QStringLiteral("DELETE"), testPath("no_content"))));
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"empty"})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"empty"})"));
     EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), DecodingError);
 }
 
@@ -176,14 +135,14 @@ TEST_F(APIClientHttp, nothingListeningIsOffline)
 
 TEST_F(APIClientHttp, aStalledReplyTimesOut)
 {
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
     auto client = makeClient({std::chrono::milliseconds(300), std::chrono::milliseconds(300)});
     EXPECT_EQ(errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), APIError::timedOut());
 }
 
 TEST_F(APIClientHttp, aStopCancelsAndLeavesNoReplyBehind)
 {
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
     auto client = makeClient();
     std::stop_source source;
     QTimer::singleShot(100, [&source] { source.request_stop(); });
@@ -193,10 +152,10 @@ TEST_F(APIClientHttp, aStopCancelsAndLeavesNoReplyBehind)
     EXPECT_TRUE(APIClient::cookielessSession()->findChildren<QNetworkReply *>().isEmpty());
 
     // A token that is already stopped sends nothing at all.
-    service->clearLog();
+    service().clearLog();
     EXPECT_THROW(run(client->request<JSONValue>(QStringLiteral("GET"), testPath("echo"), {}, source.get_token())),
                  CancellationError);
-    EXPECT_TRUE(service->requests().empty());
+    EXPECT_TRUE(service().requests().empty());
 }
 
 TEST_F(APIClientHttp, sessionExpiredRunsOnceForTheCurrentTokenOnly)
@@ -220,20 +179,20 @@ TEST_F(APIClientHttp, sessionExpiredRunsOnceForTheCurrentTokenOnly)
 
     // The token changed while the request was on its way: a new sign-in.
     token = QStringLiteral("old-token");
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/private","kind":"delay","ms":300})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/private","kind":"delay","ms":300})"));
     QTimer::singleShot(100, [this] { token = QStringLiteral("new-token"); });
     errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
     EXPECT_EQ(calls, 1);
 
     // Two failing requests with the same token both report it.
-    service->clearFaults();
+    service().clearFaults();
     token = QStringLiteral("stale");
     errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
     errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
     EXPECT_EQ(calls, 3);
 
     // A valid token passes.
-    service->addToken(QStringLiteral("good"), QStringLiteral("user-1"));
+    service().addToken(QStringLiteral("good"), QStringLiteral("user-1"));
     token = QStringLiteral("good");
     const auto data = run(client->request<JSONValue>(QStringLiteral("GET"), testPath("private")));
     EXPECT_EQ(data[QStringLiteral("user_id")].stringValue(), QStringLiteral("user-1"));
@@ -260,7 +219,7 @@ TEST_F(APIClientHttp, pagingReachesTheEndWithoutDuplicates)
     EXPECT_EQ(ids.size(), 25u);
     EXPECT_EQ(std::set<QString>(ids.begin(), ids.end()).size(), ids.size());
     EXPECT_TRUE(sawSpecialCursor) << "the fixture cursors should exercise + / =";
-    for (const auto &request : service->requests())
+    for (const auto &request : service().requests())
         EXPECT_FALSE(request.target.contains(QLatin1Char('+'))) << request.target.toStdString();
 
     const auto payload = run(client->pagedRequest<JSONValue>(testPath("payload?limit=10")));
@@ -290,12 +249,12 @@ TEST_F(APIClientHttp, rawBytesCarryNoServiceHeadersAndOnlyWebAddresses)
     token = QStringLiteral("secret-token");
     L10n::setLanguage(AppLanguage::ko);
     auto client = makeClient();
-    QUrl url = service->baseUrl();
+    QUrl url = service().baseUrl();
     url.setPath(testPath("echo"));
     const auto body = run(client->bytes(url));
     L10n::setLanguage(AppLanguage::en);
     EXPECT_TRUE(body.startsWith("{\"data\""));
-    const auto requests = service->requests();
+    const auto requests = service().requests();
     ASSERT_EQ(requests.size(), 1u);
     for (const char *name : {"authorization", "x-client-type"})
         EXPECT_FALSE(requests.front().headers.contains(QString::fromLatin1(name))) << name;

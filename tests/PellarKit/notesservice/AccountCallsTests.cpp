@@ -2,8 +2,7 @@
 #include <PellarKit/client/L10n.h>
 #include <PellarKit/notesservice/NotesService.h>
 
-#include <support/Await.h>
-#include <support/SampleService.h>
+#include <support/ServiceTest.h>
 
 #include <QCoreApplication>
 
@@ -15,35 +14,13 @@ using PellarTest::SampleService;
 
 namespace {
 
-class AccountCalls : public ::testing::Test {
+class AccountCalls : public PellarTest::ServiceTest {
 protected:
-    static void SetUpTestSuite() { service = new SampleService(); }
-    static void TearDownTestSuite()
-    {
-        delete service;
-        service = nullptr;
-    }
-
     void SetUp() override
     {
-        service->reset();
-        token.reset();
-        ServerEnvironment environment(QStringLiteral("Local"), service->baseUrl(),
-                                      QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
-        client = std::make_shared<APIClient>(environment, APIClient::cookielessSession(), [this] { return token; });
+        ServiceTest::SetUp();
+        client = makeClient();
         notes = std::make_unique<NotesService>(client);
-    }
-
-    template <typename T>
-    static APIError errorOf(QCoro::Task<T> task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const APIError &error) {
-            return error;
-        }
-        ADD_FAILURE() << "the call did not fail with an APIError";
-        return APIError(-1, QStringLiteral("NONE"));
     }
 
     QString signInByEmail(const QString &email)
@@ -52,8 +29,6 @@ protected:
         return await(notes->signIn(email, QStringLiteral("424242")));
     }
 
-    static inline SampleService *service = nullptr;
-    std::optional<QString> token;
     std::shared_ptr<APIClient> client;
     std::unique_ptr<NotesService> notes;
 };
@@ -61,7 +36,7 @@ protected:
 TEST_F(AccountCalls, emailSignInSessionRenameAndSignOut)
 {
     EXPECT_FALSE(await(notes->session()).has_value());
-    const auto requests = service->requests();
+    const auto requests = service().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests.front().headers.contains(QStringLiteral("authorization")));
 
@@ -79,7 +54,7 @@ TEST_F(AccountCalls, emailSignInSessionRenameAndSignOut)
     // The token is gone at the service: it now answers 401, which reads as no session.
     EXPECT_FALSE(await(notes->session()).has_value());
 
-    const auto sent = service->requests();
+    const auto sent = service().requests();
     const auto signOut = std::find_if(sent.begin(), sent.end(), [](const auto &request) {
         return request.target.endsWith(QLatin1String("/auth/sign-out"));
     });
@@ -118,24 +93,24 @@ TEST_F(AccountCalls, askingForTooManyCodesIsRateLimited)
 
 TEST_F(AccountCalls, sessionFailuresOtherThan401AreThrown)
 {
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"status","status":500,"times":1})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"status","status":500,"times":1})"));
     EXPECT_EQ(errorOf(notes->session()).status(), 500);
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"not_json"})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"not_json"})"));
     EXPECT_THROW(await(notes->session()), DecodingError);
 }
 
 TEST_F(AccountCalls, signInReadsTheTokenAtTheTopLevel)
 {
-    service->setFault(QByteArrayLiteral(
+    service().setFault(QByteArrayLiteral(
         R"({"path":"/v1/apps/pellar/auth/sign-in/email-otp","kind":"status","status":200,"body":{"data":{"token":"t"}}})"));
     EXPECT_THROW(await(notes->signIn(QStringLiteral("a@b.example"), QStringLiteral("1"))), DecodingError);
 }
 
 TEST_F(AccountCalls, signOutNeverFails)
 {
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/sign-out","kind":"close_mid_body"})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/sign-out","kind":"close_mid_body"})"));
     EXPECT_NO_THROW(await(notes->signOut()));
-    service->setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/sign-out","kind":"status","status":503})"));
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/sign-out","kind":"status","status":503})"));
     EXPECT_NO_THROW(await(notes->signOut()));
 }
 
@@ -165,7 +140,7 @@ TEST_F(AccountCalls, providersAndLegalDocumentsInTheAskedLanguage)
 
     const auto terms = await(notes->legal(LegalKind::terms));
     EXPECT_EQ(terms.locale, QStringLiteral("en"));
-    const auto sent = service->requests();
+    const auto sent = service().requests();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_TRUE(sent[sent.size() - 2].target.endsWith(QLatin1String("/legal/privacy")));
     EXPECT_TRUE(sent.back().target.endsWith(QLatin1String("/legal/terms")));

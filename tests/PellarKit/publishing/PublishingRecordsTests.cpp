@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QUrlQuery>
 
+#include <support/DecodingRules.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,41 +20,10 @@
 
 using namespace PellarKit;
 using nlohmann::json;
+using PellarTest::expectDecodingRules;
+using PellarTest::WrongType;
 
 namespace {
-
-struct WrongType {
-    const char *key;
-    json value;
-};
-
-template <typename Record>
-void expectDecodingRules(const json &valid, const std::vector<const char *> &required,
-                         const std::vector<const char *> &optional, const std::vector<WrongType> &wrong)
-{
-    EXPECT_NO_THROW(Record::fromJson(valid));
-    for (const char *key : required) {
-        json missing = valid;
-        missing.erase(key);
-        EXPECT_THROW(Record::fromJson(missing), DecodingError) << "missing " << key;
-        json null = valid;
-        null[key] = nullptr;
-        EXPECT_THROW(Record::fromJson(null), DecodingError) << "null " << key;
-    }
-    for (const char *key : optional) {
-        json missing = valid;
-        missing.erase(key);
-        EXPECT_NO_THROW(Record::fromJson(missing)) << "missing " << key;
-        json null = valid;
-        null[key] = nullptr;
-        EXPECT_NO_THROW(Record::fromJson(null)) << "null " << key;
-    }
-    for (const auto &[key, value] : wrong) {
-        json mistyped = valid;
-        mistyped[key] = value;
-        EXPECT_THROW(Record::fromJson(mistyped), DecodingError) << "wrong type of " << key << ": " << value.dump();
-    }
-}
 
 const json publicationJSON = json::parse(R"({
   "id": "p1", "url": "https://pellar.example/u/ann/hello-world", "artifact_id": "n1", "revision": 3,
