@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 // Endpoint families, one source file each; main() adds them all.
 namespace PellarSample {
 
+class ArticleStore;
 class Fixtures;
 class Service;
 
@@ -13,5 +16,12 @@ void addTestEndpoints(Service &service, const Fixtures &fixtures);
 // "/v1/apps/pellar/auth/...", "/legal/...": e-mail codes, sessions, the
 // browser sign-in, the account and the legal documents.
 void addAuthEndpoints(Service &service, const Fixtures &fixtures);
+// "/v1/apps/pellar/notes/published...", "/notes/authors/...", blocks,
+// reports, read counts and the get-the-app record. Returns the public
+// articles, which publishing changes.
+std::shared_ptr<ArticleStore> addArticleEndpoints(Service &service, const Fixtures &fixtures);
+// "/v1/apps/pellar/notes/artifacts/:id/publication", publications, reads,
+// notices and the author profile.
+void addPublishingEndpoints(Service &service, const Fixtures &fixtures, std::shared_ptr<ArticleStore> articles);
 
 } // namespace PellarSample

@@ -28,6 +28,8 @@ int main(int argc, char **argv)
         addControlEndpoints(service);
         addTestEndpoints(service, fixtures);
         addAuthEndpoints(service, fixtures);
+        const auto articles = addArticleEndpoints(service, fixtures);
+        addPublishingEndpoints(service, fixtures, articles);
 
         const int port = service.bind(options->port);
         ShutdownWatch watch(options->exitOnStdinEof, [&service] { service.stop(); });
