@@ -87,6 +87,11 @@ struct WritersCase {
     std::optional<const char *> expected;
 };
 
+void PrintTo(const WritersCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class XArticleWriters : public ::testing::TestWithParam<WritersCase> {};
 
 TEST_P(XArticleWriters, bylineFromAgents)
@@ -183,6 +188,11 @@ struct ReadableCase {
     ImageSize size;
     const char *expected;
 };
+
+void PrintTo(const ReadableCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class XArticleDetailReadable : public ::testing::TestWithParam<ReadableCase> {};
 

@@ -31,6 +31,11 @@ std::string caseName(const ::testing::TestParamInfo<DecodeCase> &info)
     return info.param.name;
 }
 
+void PrintTo(const DecodeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class XBlockedAuthorDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(XBlockedAuthorDecoding, followsTheWireKeys)

@@ -234,6 +234,11 @@ namespace PellarKit {
 }
 } // namespace PellarKit
 
+void PrintTo(const FileLinkCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ServerEnvironmentFileLink : public ::testing::TestWithParam<FileLinkCase> {};
 
 TEST_P(ServerEnvironmentFileLink, recognisesNoteLinksOnTheSite)

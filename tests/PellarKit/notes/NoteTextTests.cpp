@@ -20,6 +20,11 @@ struct BodyCase {
     const char *expected;
 };
 
+void PrintTo(const BodyCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class NoteTextBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(NoteTextBody, dropsOnlyAHeadingLineThatBeginsWithTheTitle)
@@ -62,6 +67,11 @@ struct LinkCase {
     const char *input;
     const char *expected;
 };
+
+void PrintTo(const LinkCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class NoteTextLinkURLs : public ::testing::TestWithParam<LinkCase> {};
 
@@ -157,6 +167,11 @@ struct DestinationCase {
     std::optional<const char *> expected;
 };
 
+void PrintTo(const DestinationCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class NoteTextDestination : public ::testing::TestWithParam<DestinationCase> {};
 
 TEST_P(NoteTextDestination, isHttpAndCannotLeaveTheAngleBrackets)
@@ -202,6 +217,11 @@ struct AttachmentCase {
     ImageSize size;
     const char *expected;
 };
+
+void PrintTo(const AttachmentCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class NoteTextAttachments : public ::testing::TestWithParam<AttachmentCase> {};
 

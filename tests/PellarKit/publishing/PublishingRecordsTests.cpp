@@ -183,6 +183,11 @@ struct NoticeCase {
     const char *expected;
 };
 
+void PrintTo(const NoticeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class PublishNoticeText : public ::testing::TestWithParam<NoticeCase> {};
 
 TEST_P(PublishNoticeText, sentencesFromTheKind)

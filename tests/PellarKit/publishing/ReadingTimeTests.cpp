@@ -17,6 +17,11 @@ struct ReadingCase {
     int minutes;
 };
 
+void PrintTo(const ReadingCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ReadingTime : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ReadingTime, estimatesWholeMinutes)
