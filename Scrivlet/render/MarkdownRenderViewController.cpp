@@ -1,0 +1,398 @@
+#include "MarkdownRenderViewController.h"
+
+#include "MarkdownCSS.h"
+#include "MarkdownLinkOpener.h"
+#include "MarkdownPlatformError.h"
+#include "MarkdownWebPage.h"
+#include "MarkdownWebView.h"
+#include "RendererBridge.h"
+#include "ScriptMessageChannel.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPalette>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QVariantMap>
+#include <QWebEngineScriptCollection>
+
+#include <cmath>
+#include <exception>
+
+namespace Scrivlet {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcController, "scrivlet.controller")
+
+using Reason = MarkdownRenderError::Reason;
+
+// The domain of a script evaluation that threw in the page.
+const QString scriptErrorDomain = QStringLiteral("Scrivlet.JavaScript");
+
+std::optional<QString> serializedArguments(const QJsonArray &arguments)
+{
+    QStringList texts;
+    for (const QJsonValue &argument : arguments) {
+        const QByteArray array = QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact);
+        if (array.size() < 3 || !array.startsWith('[') || !array.endsWith(']'))
+            return std::nullopt;
+        texts.append(QString::fromUtf8(array.mid(1, array.size() - 2)));
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+MarkdownRenderError repeatedTermination()
+{
+    return MarkdownRenderError(Reason::webContentProcessTerminated,
+                               QStringLiteral("The web content process was terminated repeatedly; the renderer has "
+                                              "stopped. Reload to try again."),
+                               std::nullopt);
+}
+
+MarkdownColor::Appearance appearanceFor(MarkdownRenderOptions::ColorScheme scheme, const QWidget *widget)
+{
+    switch (scheme) {
+    case MarkdownRenderOptions::ColorScheme::light: return MarkdownColor::Appearance::light;
+    case MarkdownRenderOptions::ColorScheme::dark: return MarkdownColor::Appearance::dark;
+    case MarkdownRenderOptions::ColorScheme::automatic: break;
+    }
+    const QColor window = widget ? widget->palette().color(QPalette::Window) : QPalette().color(QPalette::Window);
+    return window.lightness() < 128 ? MarkdownColor::Appearance::dark : MarkdownColor::Appearance::light;
+}
+
+} // namespace
+
+MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions options,
+                                                           std::optional<QString> initialMarkdown, QWidget *parent)
+    : MarkdownRenderViewController(std::move(options), std::move(initialMarkdown), MarkdownRenderPackages::standard(),
+                                   parent)
+{
+}
+
+MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions options,
+                                                           std::optional<QString> initialMarkdown,
+                                                           MarkdownRenderPackages packages, QWidget *parent)
+    : QWidget(parent), m_options(std::move(options)), m_initialMarkdown(std::move(initialMarkdown)),
+      m_packages(std::move(packages)), m_linkOpener(&MarkdownLinkOpener::open)
+{
+    m_webView = makeWebView(m_options, m_packages, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webView);
+    setFocusProxy(m_webView);
+
+    m_channel = std::make_unique<ScriptMessageChannel>();
+    m_bridge = std::make_unique<RendererBridge>(this);
+    MarkdownWebPage &page = *m_webView->markdownPage();
+    m_channel->attach(page);
+    m_bridge->install(page, *m_channel);
+
+    m_heightTimer.setSingleShot(true);
+    m_heightTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_heightTimer, &QTimer::timeout, this, &MarkdownRenderViewController::firePendingHeight);
+
+    if (m_initialMarkdown)
+        render(*m_initialMarkdown);
+    QMetaObject::invokeMethod(this, &MarkdownRenderViewController::loadFirstPage, Qt::QueuedConnection);
+}
+
+MarkdownRenderViewController::~MarkdownRenderViewController()
+{
+    m_heightTimer.stop();
+    m_bridge->detach();
+    delete m_webView;
+    m_webView = nullptr;
+}
+
+MarkdownWebView *MarkdownRenderViewController::makeWebView(const MarkdownRenderOptions &options,
+                                                           MarkdownRenderPackages packages, QWidget *parent)
+{
+    auto *view = new MarkdownWebView(std::move(packages), options.fonts, options.markdown.diagrams, parent);
+    view->setScrollEnabled(options.isScrollEnabled);
+    const QColor &background = options.backgroundColor.resolved(appearanceFor(options.colorScheme, parent));
+    const auto components = MarkdownColor::srgbComponents(background);
+    if (components && (*components)[3] > 0)
+        view->page()->setBackgroundColor(background);
+    return view;
+}
+
+void MarkdownRenderViewController::setLinkOpener(LinkOpener opener)
+{
+    m_linkOpener = opener ? std::move(opener) : LinkOpener(&MarkdownLinkOpener::open);
+}
+
+void MarkdownRenderViewController::render(const QString &markdown)
+{
+    enqueue({PendingCommand::Kind::render, markdown});
+}
+
+void MarkdownRenderViewController::renderStream(const QString &markdownSoFar)
+{
+    enqueue({PendingCommand::Kind::renderStream, markdownSoFar});
+}
+
+void MarkdownRenderViewController::appendChunk(const QString &chunk, bool isFinal)
+{
+    enqueue({PendingCommand::Kind::appendChunk, chunk, isFinal});
+}
+
+void MarkdownRenderViewController::startStreaming()
+{
+    enqueue({PendingCommand::Kind::startStreaming, {}});
+}
+
+void MarkdownRenderViewController::finishStreaming()
+{
+    enqueue({PendingCommand::Kind::finishStreaming, {}});
+}
+
+void MarkdownRenderViewController::clear()
+{
+    enqueue({PendingCommand::Kind::clear, {}});
+}
+
+void MarkdownRenderViewController::reload()
+{
+    m_pendingCommands.clear();
+    loadPage();
+}
+
+void MarkdownRenderViewController::contentHeight(std::function<void(double height)> done) const
+{
+    QPointer<const MarkdownRenderViewController> self(this);
+    m_webView->page()->runJavaScript(QStringLiteral("window.getContentHeight()"),
+                                     [self, done = std::move(done)](const QVariant &result) {
+        if (!self)
+            return;
+        const int type = result.typeId();
+        const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
+                              type == QMetaType::UInt || type == QMetaType::ULongLong;
+        const double height = isNumber ? result.toDouble() : 0;
+        done(std::isfinite(height) ? height : 0);
+    });
+}
+
+void MarkdownRenderViewController::contentSizeCategoryDidChange()
+{
+    applyFontSize();
+}
+
+void MarkdownRenderViewController::enqueue(PendingCommand command)
+{
+    switch (command.kind) {
+    case PendingCommand::Kind::render:
+    case PendingCommand::Kind::renderStream: m_contentBuffer = command.text; break;
+    case PendingCommand::Kind::appendChunk: m_contentBuffer += command.text; break;
+    case PendingCommand::Kind::startStreaming:
+    case PendingCommand::Kind::clear: m_contentBuffer.clear(); break;
+    case PendingCommand::Kind::finishStreaming: break;
+    }
+    if (m_rendererReady && !m_replaying)
+        perform(command);
+    else
+        m_pendingCommands.append(std::move(command));
+}
+
+void MarkdownRenderViewController::perform(const PendingCommand &command)
+{
+    const QString appendChunk = QStringLiteral("window.appendMarkdownChunk");
+    const auto isLast = [](bool value) { return QJsonObject{{QStringLiteral("isLast"), value}}; };
+    switch (command.kind) {
+    case PendingCommand::Kind::render:
+        m_streaming = false;
+        callPage(QStringLiteral("window.renderMarkdown"), {command.text});
+        break;
+    case PendingCommand::Kind::renderStream:
+        m_streaming = true;
+        callPage(QStringLiteral("window.renderMarkdownStream"), {command.text});
+        break;
+    case PendingCommand::Kind::appendChunk:
+        m_streaming = !command.isFinal;
+        callPage(appendChunk, {command.text, isLast(command.isFinal)});
+        break;
+    case PendingCommand::Kind::startStreaming:
+        m_streaming = true;
+        evaluate(QStringLiteral("window.clearContent()"));
+        break;
+    case PendingCommand::Kind::finishStreaming:
+        callPage(appendChunk, {QString(), isLast(true)});
+        m_streaming = false;
+        break;
+    case PendingCommand::Kind::clear:
+        m_streaming = false;
+        evaluate(QStringLiteral("window.clearContent()"));
+        break;
+    }
+}
+
+void MarkdownRenderViewController::callPage(const QString &function, const QJsonArray &arguments)
+{
+    const std::optional<QString> serialized = serializedArguments(arguments);
+    if (!serialized) {
+        raise(MarkdownRenderEvent::error(MarkdownRenderError::serializationFailure()));
+        return;
+    }
+    evaluate(function + QLatin1Char('(') + *serialized + QLatin1Char(')'));
+}
+
+void MarkdownRenderViewController::evaluate(const QString &expression)
+{
+    // The engine gives no word of a script that threw, so the call reports
+    // its own exception.
+    const QString script = QStringLiteral("(function () { try { ") + expression +
+                           QStringLiteral("; return null; } catch (error) { return { exception: String(error && "
+                                          "error.message || error) }; } })()");
+    QPointer<MarkdownRenderViewController> self(this);
+    const quint64 generation = m_pageGeneration;
+    m_webView->page()->runJavaScript(script, [self, generation](const QVariant &result) {
+        if (!self || generation != self->m_pageGeneration)
+            return;
+        const QVariantMap answer = result.toMap();
+        if (!answer.contains(QStringLiteral("exception")))
+            return;
+        const MarkdownPlatformError failure(
+            scriptErrorDomain, 4,
+            QStringLiteral("A JavaScript exception occurred: ") + answer.value(QStringLiteral("exception")).toString());
+        self->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::renderFailed)));
+    });
+}
+
+void MarkdownRenderViewController::loadFirstPage()
+{
+    if (!m_pageRequested)
+        loadPage();
+}
+
+void MarkdownRenderViewController::loadPage()
+{
+    m_pageRequested = true;
+    const quint64 generation = ++m_pageGeneration;
+    setRendererReady(false);
+    MarkdownWebPage &page = *m_webView->markdownPage();
+    // The page is served on our scheme, where a package that cannot be
+    // produced would only be a failed load; opening it here first gives the
+    // host the reason.
+    try {
+        [[maybe_unused]] const QString html = m_packages.renderPageHtml();
+    } catch (...) {
+        const MarkdownRenderError error = makeRenderError(std::current_exception(), Reason::unknown);
+        qCWarning(lcController).noquote() << "the render page cannot be produced:" << error.description();
+        QPointer<MarkdownRenderViewController> self(this);
+        raise(MarkdownRenderEvent::error(error));
+        if (self && generation == m_pageGeneration)
+            page.showFallbackPage(error.message());
+        return;
+    }
+    page.loadRenderPage();
+}
+
+void MarkdownRenderViewController::setRendererReady(bool ready)
+{
+    m_rendererReady = ready;
+    m_replaying = false;
+    m_webView->markdownPage()->setRendererReady(ready);
+}
+
+void MarkdownRenderViewController::markReady()
+{
+    setRendererReady(true);
+    if (m_options.respectsDynamicType)
+        applyFontSize();
+    QPointer<MarkdownRenderViewController> self(this);
+    const quint64 generation = m_pageGeneration;
+    m_replaying = true;
+    raise(MarkdownRenderEvent::ready());
+    // Commands given meanwhile, from the ready handler or any other, have
+    // joined the end of the queue, so they follow what was already waiting.
+    while (self && generation == m_pageGeneration && m_rendererReady && !m_pendingCommands.isEmpty())
+        perform(m_pendingCommands.takeFirst());
+    if (self && generation == m_pageGeneration)
+        m_replaying = false;
+}
+
+void MarkdownRenderViewController::applyFontSize()
+{
+    if (!m_rendererReady)
+        return;
+    const QString size = MarkdownCSS::px(MarkdownCSS::roundedToTenth(m_options.baseFontSize));
+    m_webView->page()->runJavaScript(
+        QStringLiteral("window.MarkdownRender && window.MarkdownRender.setFontSize('") + size + QStringLiteral("')"));
+}
+
+void MarkdownRenderViewController::recoverFromTermination()
+{
+    setRendererReady(false);
+    m_pendingCommands.clear();
+    if (!m_contentBuffer.isEmpty())
+        m_pendingCommands.append({PendingCommand::Kind::render, m_contentBuffer});
+
+    // A document that kills its render process every time would otherwise
+    // be reloaded for ever.
+    const double now = HeightChangeLimiter::uptime();
+    while (!m_terminations.empty() && m_terminations.front() < now - recoveryWindowSeconds)
+        m_terminations.pop_front();
+    m_terminations.push_back(now);
+    const bool givesUp = m_terminations.size() > std::size_t(maximumRecoveries);
+
+    const MarkdownRenderError error = givesUp ? repeatedTermination() : MarkdownRenderError::webContentTermination();
+    qCWarning(lcController).noquote() << error.description();
+    QPointer<MarkdownRenderViewController> self(this);
+    const quint64 generation = m_pageGeneration;
+    raise(MarkdownRenderEvent::error(error));
+    if (!self || generation != m_pageGeneration)
+        return;
+    if (givesUp) {
+        ++m_pageGeneration;
+        m_webView->markdownPage()->showFallbackPage(error.message());
+    } else {
+        // The engine does not always hand the page's scripts to the render
+        // process that replaces a dead one; given afresh, they arrive.
+        QWebEngineScriptCollection &scripts = m_webView->markdownPage()->scripts();
+        const QList<QWebEngineScript> all = scripts.toList();
+        scripts.clear();
+        for (const QWebEngineScript &script : all)
+            scripts.insert(script);
+        loadPage();
+    }
+}
+
+void MarkdownRenderViewController::reportHeight(double height, bool isStreaming)
+{
+    const HeightChangeLimiter::Step step = m_heightLimiter.report(
+        height, isStreaming, m_options.heightChangeDebounceInterval, HeightChangeLimiter::uptime());
+    if (step.armTimerAfter)
+        m_heightTimer.start(int(std::ceil(*step.armTimerAfter * 1000)));
+    else if (!m_heightLimiter.isTimerArmed())
+        m_heightTimer.stop();
+    if (step.pass)
+        raise(MarkdownRenderEvent::heightChanged(*step.pass));
+}
+
+void MarkdownRenderViewController::firePendingHeight()
+{
+    if (const auto height = m_heightLimiter.fire(HeightChangeLimiter::uptime()))
+        raise(MarkdownRenderEvent::heightChanged(*height));
+}
+
+void MarkdownRenderViewController::noteRenderedHeight(double height)
+{
+    m_heightLimiter.noteRendered(height, HeightChangeLimiter::uptime());
+    m_heightTimer.stop();
+}
+
+void MarkdownRenderViewController::raise(const MarkdownRenderEvent &event)
+{
+    if (!m_onEvent)
+        return;
+    // A copy, so that a handler may replace itself while it runs.
+    const EventHandler handler = m_onEvent;
+    handler(event);
+}
+
+bool MarkdownRenderViewController::openLink(const QUrl &url) const
+{
+    return m_linkOpener(url);
+}
+
+} // namespace Scrivlet

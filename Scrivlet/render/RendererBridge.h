@@ -1,0 +1,80 @@
+#pragma once
+
+#include "MarkdownInteractionOptions.h"
+#include "MarkdownRenderError.h"
+#include "MarkdownRenderOptions.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWebEngineScript>
+
+class QWebEngineLoadingInfo;
+
+namespace Scrivlet {
+
+class MarkdownRenderViewController;
+class MarkdownWebPage;
+class ScriptMessageChannel;
+
+// The render page's contract with its controller, both ways. Outward: the
+// configuration script (the page's MarkdownWebViewConfig and the interaction
+// marks on the root element) and the event script (clicks and checkbox
+// changes as messages). Inward: every message of the page, parsed into an
+// action and a payload and turned into controller state and events; refused
+// navigations, failed loads and a render process that died.
+//
+// The controller makes it and owns it; it refers back to the controller only
+// weakly, and does nothing once the controller is gone.
+class RendererBridge final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RendererBridge)
+
+public:
+    struct Message final {
+        QString action;
+        QJsonObject payload;
+    };
+
+    explicit RendererBridge(MarkdownRenderViewController *owner);
+
+    // Adds the two scripts to the page, makes the bridge the channel's
+    // receiver and listens to the page. Once per page.
+    void install(MarkdownWebPage &page, ScriptMessageChannel &channel);
+    // Stops listening; nothing reaches the controller afterwards.
+    void detach();
+
+    // Document creation, main world, main frame only: before any page
+    // script.
+    static QWebEngineScript configurationScript(const MarkdownRenderOptions &options);
+    // Document ready, main world, main frame only.
+    static QWebEngineScript eventScript(const MarkdownInteractionOptions &interaction);
+    static QString configurationScriptSource(const MarkdownRenderOptions &options);
+    static QString eventScriptSource(const MarkdownInteractionOptions &interaction);
+
+    // The action is the body's "action" when it is a string, else the
+    // handler's name; the payload is the body's "payload" when it is an
+    // object, else the body itself when that is an object, else empty.
+    static Message parseMessage(const QString &handlerName, const QJsonValue &body);
+    // "error", else "message", else the page's default failure text.
+    static MarkdownRenderError errorFromPayload(const QJsonObject &payload, MarkdownRenderError::Reason reason);
+    // A number as it is; anything else (missing, text, a Boolean) is 0.
+    static double numberValue(const QJsonValue &value);
+
+    void handleMessage(const QString &handlerName, const QJsonValue &body);
+
+private:
+    void dispatch(MarkdownRenderViewController &owner, const Message &message);
+    void linkTap(MarkdownRenderViewController &owner, const QJsonObject &payload);
+    void imageTap(MarkdownRenderViewController &owner, const QJsonObject &payload);
+    void copyMarkdownText(MarkdownRenderViewController &owner, const QJsonObject &payload);
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+
+    QPointer<MarkdownRenderViewController> m_owner;
+    QPointer<MarkdownWebPage> m_page;
+    QPointer<ScriptMessageChannel> m_channel;
+};
+
+} // namespace Scrivlet

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWebEngineScript>
+
+#include <functional>
+
+class QWebChannel;
+
+namespace Scrivlet {
+
+class MarkdownWebPage;
+
+// The page's window.webkit.messageHandlers, over a QWebChannel. A script at
+// document creation defines exactly the render page's four handlers, each
+// with postMessage(body); posts made before the channel has connected wait
+// in order and follow once it is up. Here, only posts of those four names
+// that come from the render page itself reach the receiver.
+//
+// This object is what the channel publishes to the page, so its only slot is
+// post(); everything else it offers is plain C++.
+class ScriptMessageChannel final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScriptMessageChannel)
+
+public:
+    using Receiver = std::function<void(const QString &handlerName, const QJsonValue &body)>;
+
+    explicit ScriptMessageChannel(QObject *parent = nullptr);
+    // Detaches from the page first: the page must not keep a channel that
+    // is gone.
+    ~ScriptMessageChannel() override;
+
+    // "renderComplete", "pageReady", "contentHeightChanged", "iOSHandler".
+    static const QStringList &handlerNames();
+    // The id the channel publishes this object under.
+    static QString objectId();
+
+    // The shim: the channel's client script, kept private to a closure, and
+    // the handlers; for the main world of the main frame at document
+    // creation, so it stands before any page script.
+    static QWebEngineScript script();
+
+    // Installs the shim in the page and hands it the channel, which the page
+    // lets only the render page's documents reach. Once per page.
+    void attach(MarkdownWebPage &page);
+
+    void setReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
+
+public slots:
+    // Called by the shim. Dropped unless the name is one of the four and the
+    // page shows the render page.
+    void post(const QString &handlerName, const QJsonValue &body);
+
+private:
+    QWebChannel *m_channel;
+    QPointer<MarkdownWebPage> m_page;
+    Receiver m_receiver;
+};
+
+} // namespace Scrivlet

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <Scrivlet/render/MarkdownRenderPackages.h>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+class QTemporaryDir;
+class QWebEnginePage;
+
+// What the web engine tests share: packages made with a key of the tests'
+// own in a temporary folder, a test page, and ways to wait for the engine.
+// The waits end on what they wait for; their limits only stop a test that
+// would otherwise hang.
+namespace ScrivletTest {
+
+QByteArray testKey();
+QByteArray otherKey();
+
+// Writes NAME.dat, enciphered with key, into folder.
+void writePackage(const QString &folder, const QString &packageName, const QByteArray &content,
+                  const QByteArray &key = testKey());
+
+// A page without a content security policy that offers
+// window.probe(url): a promise of what an XMLHttpRequest for url got
+// ("status", "type", "computable", "total", "length", or "error": true).
+QByteArray probePage();
+
+// The test page as render page and diagramScript as the diagram script,
+// enciphered with the test key, in folder; packages that look there.
+Scrivlet::MarkdownRenderPackages makeTestPackages(const QTemporaryDir &folder,
+                                                  const QByteArray &diagramScript = "window.diagramLoaded = true;");
+
+// Waits for the page's next load to finish; its success.
+bool waitForLoad(QWebEnginePage &page, int timeoutMs = 30000);
+// Loads url and waits for the end of that load (not of an earlier,
+// cancelled one); the engine's error code, 0 when it succeeded.
+int loadAndGetErrorCode(QWebEnginePage &page, const QUrl &url);
+QVariant evaluate(QWebEnginePage &page, const QString &script);
+// Waits until the page has drawn two frames, so that input reaches it.
+bool waitForFrames(QWebEnginePage &page);
+// The JSON value a promise-valued expression resolves to; a rejection gives
+// an object with "thrown".
+QJsonObject awaitObject(QWebEnginePage &page, const QString &promiseExpression);
+
+// A Debian font file (DejaVu Sans, from fonts-dejavu-core) copied into folder
+// under fileName; its path.
+QString copyTestFont(const QTemporaryDir &folder, const QString &fileName);
+
+} // namespace ScrivletTest
