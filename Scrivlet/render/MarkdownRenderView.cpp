@@ -31,7 +31,9 @@ MarkdownRenderView::~MarkdownRenderView() = default;
 
 void MarkdownRenderView::setMarkdown(const QString &markdown)
 {
-    if (markdown == m_lastMarkdown)
+    // Canonically equivalent texts are the same document: nothing to send.
+    if (markdown == m_lastMarkdown ||
+        markdown.normalized(QString::NormalizationForm_C) == m_lastMarkdown.normalized(QString::NormalizationForm_C))
         return;
     const QString previous = std::exchange(m_lastMarkdown, markdown);
     if (const auto rest = appendedText(previous, markdown))

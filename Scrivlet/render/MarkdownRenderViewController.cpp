@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantMap>
-#include <QWebEngineScriptCollection>
 
 #include <cmath>
 #include <exception>
@@ -84,9 +83,7 @@ MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions
 
     m_channel = std::make_unique<ScriptMessageChannel>();
     m_bridge = std::make_unique<RendererBridge>(this);
-    MarkdownWebPage &page = *m_webView->markdownPage();
-    m_channel->attach(page);
-    m_bridge->install(page, *m_channel);
+    attach(*m_webView->markdownPage());
 
     m_heightTimer.setSingleShot(true);
     m_heightTimer.setTimerType(Qt::PreciseTimer);
@@ -101,6 +98,9 @@ MarkdownRenderViewController::~MarkdownRenderViewController()
 {
     m_heightTimer.stop();
     m_bridge->detach();
+    // Whatever the page still answers while it goes is for a page that is
+    // no longer ours.
+    ++m_pageGeneration;
     delete m_webView;
     m_webView = nullptr;
 }
@@ -160,7 +160,11 @@ void MarkdownRenderViewController::reload()
 
 void MarkdownRenderViewController::contentHeight(std::function<void(double height)> done) const
 {
-    QPointer<const MarkdownRenderViewController> self(this);
+    // The engine answers every pending evaluation, with nothing, when a page
+    // is deleted: at teardown, and when a page whose process died is
+    // replaced in the middle of a page load. So the answer is passed on from
+    // the event loop, to a controller that still exists.
+    QPointer<MarkdownRenderViewController> self(const_cast<MarkdownRenderViewController *>(this));
     m_webView->page()->runJavaScript(QStringLiteral("window.getContentHeight()"),
                                      [self, done = std::move(done)](const QVariant &result) {
         if (!self)
@@ -169,7 +173,8 @@ void MarkdownRenderViewController::contentHeight(std::function<void(double heigh
         const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
                               type == QMetaType::UInt || type == QMetaType::ULongLong;
         const double height = isNumber ? result.toDouble() : 0;
-        done(std::isfinite(height) ? height : 0);
+        QMetaObject::invokeMethod(
+            self.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); }, Qt::QueuedConnection);
     });
 }
 
@@ -269,7 +274,7 @@ void MarkdownRenderViewController::loadPage()
     m_pageRequested = true;
     const quint64 generation = ++m_pageGeneration;
     setRendererReady(false);
-    MarkdownWebPage &page = *m_webView->markdownPage();
+    MarkdownWebPage &page = livePage();
     // The page is served on our scheme, where a package that cannot be
     // produced would only be a failed load; opening it here first gives the
     // host the reason.
@@ -322,6 +327,7 @@ void MarkdownRenderViewController::applyFontSize()
 
 void MarkdownRenderViewController::recoverFromTermination()
 {
+    m_pageDied = true;
     setRendererReady(false);
     m_pendingCommands.clear();
     if (!m_contentBuffer.isEmpty())
@@ -344,17 +350,31 @@ void MarkdownRenderViewController::recoverFromTermination()
         return;
     if (givesUp) {
         ++m_pageGeneration;
-        m_webView->markdownPage()->showFallbackPage(error.message());
+        livePage().showFallbackPage(error.message());
     } else {
-        // The engine does not always hand the page's scripts to the render
-        // process that replaces a dead one; given afresh, they arrive.
-        QWebEngineScriptCollection &scripts = m_webView->markdownPage()->scripts();
-        const QList<QWebEngineScript> all = scripts.toList();
-        scripts.clear();
-        for (const QWebEngineScript &script : all)
-            scripts.insert(script);
         loadPage();
     }
+}
+
+MarkdownWebPage &MarkdownRenderViewController::livePage()
+{
+    if (m_pageDied) {
+        m_pageDied = false;
+        m_webView->markdownPage()->disconnect(this);
+        m_webView->markdownPage()->disconnect(m_bridge.get());
+        MarkdownWebPage &page = m_webView->renewPage();
+        attach(page);
+    }
+    return *m_webView->markdownPage();
+}
+
+void MarkdownRenderViewController::attach(MarkdownWebPage &page)
+{
+    m_channel->attach(page);
+    m_bridge->install(page, *m_channel);
+    // Noted at once, before the bridge's report of it comes round: from now
+    // on every load, whoever asks for it, goes to a fresh page.
+    connect(&page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_pageDied = true; });
 }
 
 void MarkdownRenderViewController::reportHeight(double height, bool isStreaming)

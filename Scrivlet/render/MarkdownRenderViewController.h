@@ -20,6 +20,7 @@ class QUrl;
 
 namespace Scrivlet {
 
+class MarkdownWebPage;
 class MarkdownWebView;
 class RendererBridge;
 class ScriptMessageChannel;
@@ -125,6 +126,12 @@ private:
 
     void loadPage();
     void loadFirstPage();
+    // The web view's page, first replaced by a fresh one when the render
+    // process of the current one has died: a dead page is never navigated
+    // again (see MarkdownWebView::renewPage()).
+    MarkdownWebPage &livePage();
+    // Hands a page the channel and the bridge.
+    void attach(MarkdownWebPage &page);
     void markReady();
     void setRendererReady(bool ready);
     void applyFontSize();
@@ -149,6 +156,7 @@ private:
     bool m_replaying = false;
     bool m_streaming = false;
     bool m_pageRequested = false;
+    bool m_pageDied = false;
     // Counts page loads; page answers meant for an earlier page are dropped.
     quint64 m_pageGeneration = 0;
     QList<PendingCommand> m_pendingCommands;

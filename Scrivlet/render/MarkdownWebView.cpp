@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
@@ -38,18 +39,10 @@ bool isRemovable(const QAction *action, const QWebEnginePage &page)
 
 MarkdownWebView::MarkdownWebView(MarkdownRenderPackages packages, const QList<MarkdownFont> &fonts,
                                  bool servesDiagrams, QWidget *parent)
-    : QWebEngineView(parent), m_profile(new QWebEngineProfile(this)), m_page(nullptr)
+    : QWebEngineView(parent), m_packages(std::move(packages)), m_fonts(fonts), m_servesDiagrams(servesDiagrams),
+      m_profile(nullptr), m_page(nullptr)
 {
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setSpellCheckEnabled(false);
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest *download) { download->cancel(); });
-    m_profile->installUrlSchemeHandler(
-        MarkdownRenderKit::resourceScheme(),
-        new MarkdownResourceSchemeHandler(std::move(packages), servesDiagrams, m_profile));
-    MarkdownFontInstallation::install(fonts, *m_profile);
-
+    m_profile = makeProfile();
     m_page = new MarkdownWebPage(m_profile, this);
     setPage(m_page);
 }
@@ -58,6 +51,37 @@ MarkdownWebView::~MarkdownWebView()
 {
     delete m_page;
     delete m_profile;
+}
+
+QWebEngineProfile *MarkdownWebView::makeProfile()
+{
+    auto *profile = new QWebEngineProfile(this);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    profile->installUrlSchemeHandler(MarkdownRenderKit::resourceScheme(),
+                                     new MarkdownResourceSchemeHandler(m_packages, m_servesDiagrams, profile));
+    MarkdownFontInstallation::install(m_fonts, *profile);
+    return profile;
+}
+
+MarkdownWebPage &MarkdownWebView::renewPage()
+{
+    QPointer<MarkdownWebPage> oldPage = m_page;
+    QWebEngineProfile *oldProfile = m_profile;
+    const QColor background = m_page->backgroundColor();
+
+    m_profile = makeProfile();
+    m_page = new MarkdownWebPage(m_profile, this);
+    m_page->setBackgroundColor(background);
+    // The view deletes a page it is the parent of when it is given another;
+    // either way the old page goes before its profile.
+    setPage(m_page);
+    delete oldPage.data();
+    delete oldProfile;
+    return *m_page;
 }
 
 void MarkdownWebView::trimContextMenu(QMenu &menu, const QWebEnginePage &page)

@@ -16,7 +16,7 @@ class MarkdownWebPage;
 // The web view both render controllers host. It owns a private,
 // off-the-record profile with the resource scheme handler (render page and,
 // when diagrams are on, the diagram script) and the host's fonts, and its
-// MarkdownWebPage. It trims the context menu to what cannot leave the
+// MarkdownWebPage; renewPage() swaps both for fresh ones. It trims the context menu to what cannot leave the
 // document, and with scrolling off hands wheel events to the enclosing
 // widgets, so that a view sized to its content scrolls with its container.
 class MarkdownWebView final : public QWebEngineView {
@@ -31,6 +31,20 @@ public:
 
     MarkdownWebPage *markdownPage() const { return m_page; }
     QWebEngineProfile *markdownProfile() const { return m_profile; }
+
+    // Deletes the page and its profile and shows a new page, with the same
+    // background, in a new profile set up as the first one. Whatever was
+    // given to the old page (scripts, channel, connections) goes with it.
+    //
+    // For a page whose render process died: the engine hands a page's user
+    // scripts to each new frame through a table kept per profile and keyed
+    // by the frame's address, and navigating a dead page leaves an entry for
+    // the dead frame behind. A later frame that happens to be allocated at
+    // that address then gets the scripts sent into the dead connection, and
+    // its documents come up without them. A page that is never navigated
+    // after its process died, in a profile that never saw one die, cannot
+    // meet such an entry.
+    MarkdownWebPage &renewPage();
 
     // On by default; takes effect with the next wheel event.
     bool isScrollEnabled() const { return m_scrollEnabled; }
@@ -49,7 +63,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWebEngineProfile *makeProfile();
     void forwardWheel(QWheelEvent *event);
+
+    const MarkdownRenderPackages m_packages;
+    const QList<MarkdownFont> m_fonts;
+    const bool m_servesDiagrams;
 
     // Destroyed explicitly, the page first: a profile must outlive its pages.
     QWebEngineProfile *m_profile;

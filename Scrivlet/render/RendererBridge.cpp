@@ -2,6 +2,7 @@
 
 #include "MarkdownImagePreviewWindow.h"
 #include "MarkdownInteractionRules.h"
+#include "MarkdownLinkOpener.h"
 #include "MarkdownPageConfiguration.h"
 #include "MarkdownPlatformError.h"
 #include "MarkdownRenderKit.h"
@@ -65,12 +66,13 @@ void RendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &channe
     page.scripts().insert(configurationScript(options));
     page.scripts().insert(eventScript(options.interaction));
     channel.setReceiver([this](const QString &handlerName, const QJsonValue &body) { handleMessage(handlerName, body); });
-    // Queued: a page loaded from inside the engine's own termination report
-    // can come up in the new process without the user scripts.
+    // Queued: recovery replaces the page, which cannot happen inside the
+    // page's own signal. A report that comes round after its page was
+    // replaced is dropped.
     connect(
         &page, &QWebEnginePage::renderProcessTerminated, this,
-        [this] {
-            if (m_owner)
+        [this, terminated = QPointer<MarkdownWebPage>(&page)] {
+            if (m_owner && terminated && terminated == m_page)
                 m_owner->recoverFromTermination();
         },
         Qt::QueuedConnection);
@@ -111,11 +113,23 @@ QString RendererBridge::configurationScriptSource(const MarkdownRenderOptions &o
 (function () {
   var config = window.MarkdownWebViewConfig;
   var interaction = (config && config.interaction) || {};
-  var root = document.documentElement;
-  if (!root) return;
-  if (interaction.links === 'disabled') root.setAttribute('data-md-links', 'disabled');
-  if (interaction.images === 'disabled') root.setAttribute('data-md-images', 'disabled');
-  if (interaction.codeCopy === false) root.setAttribute('data-md-code-copy', 'disabled');
+  function mark(root) {
+    if (interaction.links === 'disabled') root.setAttribute('data-md-links', 'disabled');
+    if (interaction.images === 'disabled') root.setAttribute('data-md-images', 'disabled');
+    if (interaction.codeCopy === false) root.setAttribute('data-md-code-copy', 'disabled');
+  }
+  if (document.documentElement) {
+    mark(document.documentElement);
+    return;
+  }
+  // The engine runs this before the parser has made the root element; it
+  // is marked as soon as it is there, before any script of the page runs.
+  var observer = new MutationObserver(function () {
+    if (!document.documentElement) return;
+    observer.disconnect();
+    mark(document.documentElement);
+  });
+  observer.observe(document, { childList: true });
 })();
 )");
 }
@@ -258,6 +272,8 @@ void RendererBridge::linkTap(MarkdownRenderViewController &owner, const QJsonObj
     }
     // The rules decide as if the host handled links; the opening itself goes
     // through the controller's opener, which a host (or a test) may replace.
+    // Whatever schemes a host allowed, an opener is only ever handed web and
+    // mail links: a replaced one cannot be trusted to check them itself.
     MarkdownInteractionOptions reporting = interaction;
     reporting.links = MarkdownInteractionPolicy::handledByHost;
     auto decided = MarkdownInteractionRules::linkTap(reporting, payload);
@@ -265,7 +281,7 @@ void RendererBridge::linkTap(MarkdownRenderViewController &owner, const QJsonObj
         return;
     if (const auto *tapped = decided->as<MarkdownRenderAction::LinkTapped>()) {
         const QUrl url = tapped->url;
-        if (owner.openLink(url)) {
+        if (MarkdownLinkOpener::accepts(url) && owner.openLink(url)) {
             decided = MarkdownRenderAction::didOpenLink(url);
         } else {
             const QString href = payload.value(QStringLiteral("href")).toString();
@@ -306,8 +322,11 @@ void RendererBridge::copyMarkdownText(MarkdownRenderViewController &owner, const
 void RendererBridge::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     // A stopped load (one replaced by the next, or a navigation the page
-    // refused) is no failure.
-    if (!m_owner || info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+    // refused) is no failure. Nor is a load that failed without any error:
+    // that is how the engine ends a load whose render process died, which
+    // is reported, and recovered from, on its own.
+    if (!m_owner || info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
+        info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
         return;
     const char *domain = QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>().valueToKey(info.errorDomain());
     const MarkdownPlatformError failure(QStringLiteral("QtWebEngine.") + QString::fromLatin1(domain ? domain : "UnknownErrorDomain"),

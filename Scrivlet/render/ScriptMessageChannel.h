@@ -46,7 +46,9 @@ public:
     static QWebEngineScript script();
 
     // Installs the shim in the page and hands it the channel, which the page
-    // lets only the render page's documents reach. Once per page.
+    // lets only the render page's documents reach. Once per page; a page
+    // that replaces the previous one is attached in turn, and only posts
+    // from the latest page are taken.
     void attach(MarkdownWebPage &page);
 
     void setReceiver(Receiver receiver) { m_receiver = std::move(receiver); }

@@ -175,6 +175,17 @@ TEST(RenderControllerTests, contentHeightAsksThePage)
     EXPECT_EQ(*height, 321);
 }
 
+TEST(RenderControllerTests, aHeightAskedForJustBeforeTheControllerGoesIsNeverAnswered)
+{
+    bool answered = false;
+    {
+        RenderHarness harness(testOptions(), recordingPage());
+        ASSERT_TRUE(harness.waitForEvents(Kind::ready));
+        harness.controller().contentHeight([&](double) { answered = true; });
+    }
+    EXPECT_FALSE(answered);
+}
+
 TEST(RenderControllerTests, aPackageThatCannotBeOpenedShowsTheFallbackPageAndCommandsKeepWaiting)
 {
     const auto flipped = [](const QString &path) {
