@@ -4,10 +4,7 @@
 
 namespace PellarKit::PellarApp {
 
-QString bundleID()
-{
-    return QStringLiteral("com.ardenwick.pellar");
-}
+QString bundleID() { return QStringLiteral("com.ardenwick.pellar"); }
 
 const QUrl &openURL()
 {

@@ -58,7 +58,10 @@ QString firstCharacters(const QString &text, qsizetype limit)
 
 } // namespace
 
-PellarXService::PellarXService(std::shared_ptr<APIClient> client) : m_client(std::move(client)) {}
+PellarXService::PellarXService(std::shared_ptr<APIClient> client)
+    : m_client(std::move(client))
+{
+}
 
 QString PellarXService::listingPath(const std::optional<QString> &language, const std::optional<QString> &topic,
                                     const std::optional<QString> &cursor) const
@@ -92,9 +95,13 @@ QCoro::Task<XListing> PellarXService::listing(std::optional<QString> language, s
 {
     const QString path = listingPath(language, topic, cursor);
     auto reply = co_await m_client->pagedRequest<Listed>(path, std::move(stop));
-    XListing listing{std::move(reply.payload.items), std::move(reply.payload.language),
-                     std::move(reply.payload.missed), std::move(reply.payload.topics),
-                     std::move(reply.payload.featured), std::move(reply.nextCursor), reply.hasMore};
+    XListing listing{std::move(reply.payload.items),
+                     std::move(reply.payload.language),
+                     std::move(reply.payload.missed),
+                     std::move(reply.payload.topics),
+                     std::move(reply.payload.featured),
+                     std::move(reply.nextCursor),
+                     reply.hasMore};
     co_return listing;
 }
 
@@ -104,8 +111,7 @@ QCoro::Task<XArticleDetail> PellarXService::article(QString id, std::stop_token 
     co_return co_await m_client->request<XArticleDetail>(u"GET"_s, path, {}, std::move(stop));
 }
 
-QCoro::Task<XAuthorPage> PellarXService::author(QString id, std::optional<QString> cursor,
-                                                std::stop_token stop) const
+QCoro::Task<XAuthorPage> PellarXService::author(QString id, std::optional<QString> cursor, std::stop_token stop) const
 {
     const QString path = authorPath(id, cursor);
     auto reply = co_await m_client->pagedRequest<AuthorPayload>(path, std::move(stop));
@@ -126,8 +132,8 @@ QCoro::Task<void> PellarXService::report(QString id, XReportReason reason, std::
 QCoro::Task<void> PellarXService::countRead(QString id, std::stop_token stop) const
 {
     try {
-        const QString path =
-            m_client->appPath(u"/notes/published/"_s + APIClient::pathSegment(id) + u"/read?via=app"_s);
+        const QString path
+            = m_client->appPath(u"/notes/published/"_s + APIClient::pathSegment(id) + u"/read?via=app"_s);
         co_await m_client->request<EmptyBody>(u"GET"_s, path, {}, std::move(stop));
     } catch (...) {
         // Read counts are best effort.
@@ -144,8 +150,8 @@ QCoro::Task<XGetPellar> PellarXService::getPellar(XPellarEntry from, bool opened
 
 QCoro::Task<std::vector<XBlockedAuthor>> PellarXService::blocked(std::stop_token stop) const
 {
-    auto list = co_await m_client->request<BlockedList>(u"GET"_s, m_client->appPath(u"/notes/blocks"_s), {},
-                                                        std::move(stop));
+    auto list
+        = co_await m_client->request<BlockedList>(u"GET"_s, m_client->appPath(u"/notes/blocks"_s), {}, std::move(stop));
     co_return std::move(list.authors);
 }
 

@@ -14,10 +14,7 @@ namespace PellarKit {
 
 namespace {
 
-QStringList strings(const std::vector<QString> &values)
-{
-    return QStringList(values.begin(), values.end());
-}
+QStringList strings(const std::vector<QString> &values) { return QStringList(values.begin(), values.end()); }
 
 // The interface language's "and" list; when ICU has no formatter the names
 // are joined with a comma rather than lost.
@@ -80,8 +77,8 @@ size_t qHash(const XArticle &article, size_t seed)
 {
     return qHashMulti(seed, article.id, article.url, article.title, article.summary, article.authorId,
                       article.authorName, article.language, article.topics, article.agents.has_value(),
-                      article.agents.value_or(QStringList()), article.minutes.has_value(),
-                      article.minutes.value_or(0), article.publishedAt);
+                      article.agents.value_or(QStringList()), article.minutes.has_value(), article.minutes.value_or(0),
+                      article.publishedAt);
 }
 
 } // namespace PellarKit

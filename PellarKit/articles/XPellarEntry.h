@@ -13,7 +13,10 @@ class XPellarEntry final {
 public:
     enum Value { iosArticle, iosAbout, macArticle, macAbout };
 
-    constexpr XPellarEntry(Value value) : m_value(value) {}
+    constexpr XPellarEntry(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     static const std::array<XPellarEntry, 4> &allCases()
@@ -35,10 +38,14 @@ public:
     QString rawValue() const
     {
         switch (m_value) {
-        case iosArticle: return QStringLiteral("ios_article");
-        case iosAbout: return QStringLiteral("ios_about");
-        case macArticle: return QStringLiteral("mac_article");
-        case macAbout: return QStringLiteral("mac_about");
+        case iosArticle:
+            return QStringLiteral("ios_article");
+        case iosAbout:
+            return QStringLiteral("ios_about");
+        case macArticle:
+            return QStringLiteral("mac_article");
+        case macAbout:
+            return QStringLiteral("mac_about");
         }
         return {};
     }
@@ -47,9 +54,6 @@ private:
     Value m_value;
 };
 
-inline size_t qHash(XPellarEntry entry, size_t seed = 0)
-{
-    return qHash(entry.rawValue(), seed);
-}
+inline size_t qHash(XPellarEntry entry, size_t seed = 0) { return qHash(entry.rawValue(), seed); }
 
 } // namespace PellarKit

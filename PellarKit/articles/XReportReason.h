@@ -16,7 +16,10 @@ class XReportReason final {
 public:
     enum Value { spam, scam, sexual, violence, hate, privacy, copyright, other };
 
-    constexpr XReportReason(Value value) : m_value(value) {}
+    constexpr XReportReason(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     static const std::array<XReportReason, 8> &allCases();
@@ -32,9 +35,6 @@ private:
     Value m_value;
 };
 
-inline size_t qHash(XReportReason reason, size_t seed = 0)
-{
-    return qHash(reason.rawValue(), seed);
-}
+inline size_t qHash(XReportReason reason, size_t seed = 0) { return qHash(reason.rawValue(), seed); }
 
 } // namespace PellarKit

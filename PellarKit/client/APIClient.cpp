@@ -37,10 +37,7 @@ struct ReplyDeleter {
     }
 };
 
-APIError badURL(const QString &text)
-{
-    return APIError(0, QStringLiteral("BAD_URL"), text);
-}
+APIError badURL(const QString &text) { return APIError(0, QStringLiteral("BAD_URL"), text); }
 
 bool isLoopback(const QUrl &url)
 {
@@ -157,8 +154,8 @@ QString APIClient::pagePath(const QString &path, const std::optional<QString> &c
     return proper + QLatin1Char('?') + query;
 }
 
-QNetworkRequest APIClient::baseRequest(const QString &method, const QString &path,
-                                       const std::optional<QString> &token, std::chrono::milliseconds timeout) const
+QNetworkRequest APIClient::baseRequest(const QString &method, const QString &path, const std::optional<QString> &token,
+                                       std::chrono::milliseconds timeout) const
 {
     Q_UNUSED(method);
     const QUrl relative(path, QUrl::StrictMode);
@@ -180,8 +177,7 @@ QNetworkRequest APIClient::baseRequest(const QString &method, const QString &pat
     return request;
 }
 
-APIClient::Prepared APIClient::prepare(const QString &method, const QString &path,
-                                       const RequestOptions &options) const
+APIClient::Prepared APIClient::prepare(const QString &method, const QString &path, const RequestOptions &options) const
 {
     Prepared prepared;
     prepared.token = m_token ? m_token() : std::nullopt;
@@ -218,8 +214,7 @@ bool APIClient::mayCarryToken(const QUrl &url)
 QCoro::Task<QByteArray> APIClient::bytes(QUrl url, std::stop_token stop)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         throw badURL(url.toString());
     Prepared prepared;
     prepared.method = "GET";
@@ -270,8 +265,9 @@ QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_to
     // Errors below 200 are the transport's (connection, time-out, TLS,
     // proxy); a reply cut off after its headers is one of them too.
     const bool transportFailed = error != QNetworkReply::NoError && static_cast<int>(error) < 200;
-    if (transportFailed || (error != QNetworkReply::NoError && !statusAttribute.isValid()
-                            && static_cast<int>(error) >= 300 && static_cast<int>(error) < 400)) {
+    if (transportFailed
+        || (error != QNetworkReply::NoError && !statusAttribute.isValid() && static_cast<int>(error) >= 300
+            && static_cast<int>(error) < 400)) {
         if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
             throw APIError::timedOut();
         throw APIError::offline();
@@ -287,9 +283,8 @@ QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_to
     if (requestID.isEmpty() || !statusAttribute.isValid())
         requestID = "-";
     const QByteArray method = prepared.method.isEmpty() ? QByteArray("?") : prepared.method;
-    qCCritical(lcApi, "%s %s → %lld request_id=%s", method.constData(),
-               qPrintable(url.path(QUrl::FullyDecoded)), static_cast<long long>(result.status),
-               requestID.constData());
+    qCCritical(lcApi, "%s %s → %lld request_id=%s", method.constData(), qPrintable(url.path(QUrl::FullyDecoded)),
+               static_cast<long long>(result.status), requestID.constData());
 
     if (result.status == 401 && prepared.token && m_token) {
         const auto current = m_token();

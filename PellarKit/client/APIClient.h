@@ -71,8 +71,7 @@ public:
     };
 
     APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token);
-    APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token,
-              Timeouts timeouts);
+    APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token, Timeouts timeouts);
     ~APIClient();
     APIClient(const APIClient &) = delete;
     APIClient &operator=(const APIClient &) = delete;

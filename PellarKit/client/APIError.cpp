@@ -6,10 +6,7 @@ namespace PellarKit {
 
 namespace {
 
-QString statusCode(std::int64_t status)
-{
-    return QStringLiteral("HTTP_") + QString::number(status);
-}
+QString statusCode(std::int64_t status) { return QStringLiteral("HTTP_") + QString::number(status); }
 
 std::optional<QString> optionalString(const nlohmann::json &object, const char *key, bool &wrongType)
 {
@@ -34,15 +31,9 @@ APIError::APIError(std::int64_t status, QString code, QString message, JSONValue
 {
 }
 
-APIError APIError::offline()
-{
-    return APIError(0, QStringLiteral("NETWORK"));
-}
+APIError APIError::offline() { return APIError(0, QStringLiteral("NETWORK")); }
 
-APIError APIError::timedOut()
-{
-    return APIError(0, QStringLiteral("TIMED_OUT"));
-}
+APIError APIError::timedOut() { return APIError(0, QStringLiteral("TIMED_OUT")); }
 
 APIError APIError::fromReply(std::int64_t status, const QByteArray &body)
 {
@@ -76,20 +67,11 @@ APIError APIError::fromReply(std::int64_t status, const QByteArray &body)
     return APIError(status, statusCode(status));
 }
 
-bool APIError::isConflict() const
-{
-    return m_code == QLatin1String("NOTES_REVISION_CONFLICT");
-}
+bool APIError::isConflict() const { return m_code == QLatin1String("NOTES_REVISION_CONFLICT"); }
 
-bool APIError::isGone() const
-{
-    return m_code == QLatin1String("NOTES_NOT_FOUND");
-}
+bool APIError::isGone() const { return m_code == QLatin1String("NOTES_NOT_FOUND"); }
 
-bool APIError::isRateLimited() const
-{
-    return m_status == 429 || m_code == QLatin1String("AUTH_RATE_LIMITED");
-}
+bool APIError::isRateLimited() const { return m_status == 429 || m_code == QLatin1String("AUTH_RATE_LIMITED"); }
 
 std::optional<std::int64_t> APIError::retryAfter() const
 {
@@ -123,7 +105,7 @@ APIError APIError::withDetail(const QString &key, JSONValue value) const
 bool APIError::operator==(const APIError &other) const
 {
     return m_status == other.m_status && m_code == other.m_code && m_message == other.m_message
-           && m_details == other.m_details;
+        && m_details == other.m_details;
 }
 
 } // namespace PellarKit

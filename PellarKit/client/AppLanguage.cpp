@@ -11,7 +11,7 @@ struct LanguageRow {
 
 constexpr LanguageRow rows[] = {
     {"en", "English"}, {"zh-Hans", "简体中文"}, {"zh-Hant", "繁體中文"}, {"ja", "日本語"},
-    {"ko", "한국어"},  {"de", "Deutsch"},      {"es", "Español"},      {"fr", "Français"},
+    {"ko", "한국어"},  {"de", "Deutsch"},       {"es", "Español"},       {"fr", "Français"},
 };
 
 } // namespace
@@ -31,15 +31,9 @@ std::optional<AppLanguage> AppLanguage::fromRawValue(const QString &rawValue)
     return std::nullopt;
 }
 
-QString AppLanguage::rawValue() const
-{
-    return QString::fromLatin1(rows[m_value].rawValue);
-}
+QString AppLanguage::rawValue() const { return QString::fromLatin1(rows[m_value].rawValue); }
 
-QString AppLanguage::endonym() const
-{
-    return QString::fromUtf8(rows[m_value].endonym);
-}
+QString AppLanguage::endonym() const { return QString::fromUtf8(rows[m_value].endonym); }
 
 QLocale AppLanguage::locale() const
 {
@@ -112,9 +106,6 @@ AppLanguage AppLanguage::resolved(const std::optional<QString> &stored, const QS
     return matching(systemPreferred);
 }
 
-QStringList AppLanguage::systemPreferredLanguages()
-{
-    return QLocale::system().uiLanguages();
-}
+QStringList AppLanguage::systemPreferredLanguages() { return QLocale::system().uiLanguages(); }
 
 } // namespace PellarKit

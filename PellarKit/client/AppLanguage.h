@@ -15,7 +15,10 @@ class AppLanguage final {
 public:
     enum Value { en, zhHans, zhHant, ja, ko, de, es, fr };
 
-    constexpr AppLanguage(Value value) : m_value(value) {}
+    constexpr AppLanguage(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     static const std::array<AppLanguage, 8> &allCases();

@@ -23,8 +23,11 @@ template <typename T>
 struct Reader;
 
 template <typename T>
-concept HasFromJson = requires(const nlohmann::json &json) {
-    { T::fromJson(json) } -> std::convertible_to<T>;
+concept HasFromJson = requires(const nlohmann::json &json)
+{
+    {
+        T::fromJson(json)
+        } -> std::convertible_to<T>;
 };
 
 template <typename T>

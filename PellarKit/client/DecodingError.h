@@ -10,7 +10,10 @@ namespace PellarKit {
 // key missing, a value of the wrong type, or text that is not JSON at all.
 class DecodingError final : public std::runtime_error {
 public:
-    explicit DecodingError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    explicit DecodingError(const QString &what)
+        : std::runtime_error(what.toStdString())
+    {
+    }
 };
 
 } // namespace PellarKit

@@ -15,10 +15,7 @@ namespace {
 // so the shared suite and each program's own file sit side by side.
 const QString vendorFolder = QStringLiteral("ardenwick");
 
-QString configRoot()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-}
+QString configRoot() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
 
 // A name only becomes part of a file name when it cannot climb out of the
 // config folder or mean something special to the shell.
@@ -31,8 +28,7 @@ bool isSafeFileName(const QString &name)
 bool looksLikeKey(const QString &argument)
 {
     // "-1" or "-0.5" are values; "-KEY" starts with a letter or underscore.
-    return argument.size() >= 2 && argument.at(0) == u'-'
-        && (argument.at(1).isLetter() || argument.at(1) == u'_');
+    return argument.size() >= 2 && argument.at(0) == u'-' && (argument.at(1).isLetter() || argument.at(1) == u'_');
 }
 
 // Whether QSettings will be able to keep its promise for this file: the file
@@ -142,10 +138,7 @@ QVariant Defaults::value(const QString &key) const
     return m_settings->value(key);
 }
 
-bool Defaults::contains(const QString &key) const
-{
-    return m_arguments.contains(key) || m_settings->contains(key);
-}
+bool Defaults::contains(const QString &key) const { return m_arguments.contains(key) || m_settings->contains(key); }
 
 std::optional<QString> Defaults::string(const QString &key) const
 {
@@ -183,15 +176,9 @@ std::optional<double> Defaults::number(const QString &key) const
     return std::nullopt;
 }
 
-void Defaults::set(const QString &key, const QVariant &value)
-{
-    m_settings->setValue(key, value);
-}
+void Defaults::set(const QString &key, const QVariant &value) { m_settings->setValue(key, value); }
 
-void Defaults::remove(const QString &key)
-{
-    m_settings->remove(key);
-}
+void Defaults::remove(const QString &key) { m_settings->remove(key); }
 
 bool Defaults::sync()
 {
@@ -199,9 +186,6 @@ bool Defaults::sync()
     return m_settings->status() == QSettings::NoError;
 }
 
-QString Defaults::filePath() const
-{
-    return m_settings->fileName();
-}
+QString Defaults::filePath() const { return m_settings->fileName(); }
 
 } // namespace PellarKit

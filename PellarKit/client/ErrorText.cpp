@@ -59,20 +59,11 @@ QString serviceKeyText(const QString &key, QString (*fallback)())
     return hasUnfilledPlaceholder(text) ? fallback() : text;
 }
 
-QString imageTooBigText()
-{
-    return L("error.image_too_big", {{"limit", Format::bytes(imageLimitShown)}});
-}
+QString imageTooBigText() { return L("error.image_too_big", {{"limit", Format::bytes(imageLimitShown)}}); }
 
-QString fileTooBigText()
-{
-    return L("error.file_too_big", {{"limit", Format::bytes(attachmentMaxBytes)}});
-}
+QString fileTooBigText() { return L("error.file_too_big", {{"limit", Format::bytes(attachmentMaxBytes)}}); }
 
-QString imageRejectedText()
-{
-    return L("error.image_rejected");
-}
+QString imageRejectedText() { return L("error.image_rejected"); }
 
 QString renameLimitText(const APIError &error)
 {

@@ -32,10 +32,7 @@ constexpr std::int64_t sevenDays = 7 * day;
 constexpr std::int64_t thirtyDays = 30 * day;
 constexpr int maxFileNameCharacters = 120;
 
-UDate toUDate(std::int64_t time)
-{
-    return static_cast<UDate>(time) * 1000.0;
-}
+UDate toUDate(std::int64_t time) { return static_cast<UDate>(time) * 1000.0; }
 
 icu::Locale interfaceLocale()
 {
@@ -98,8 +95,8 @@ icu::RelativeDateTimeFormatter *relativeFormatter()
     auto &slot = cache[static_cast<int>(static_cast<AppLanguage::Value>(L10n::language()))];
     if (!slot) {
         UErrorCode status = U_ZERO_ERROR;
-        auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
-            interfaceLocale(), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
+        auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(interfaceLocale(), nullptr, UDAT_STYLE_SHORT,
+                                                                          UDISPCTX_CAPITALIZATION_NONE, status);
         if (U_FAILURE(status))
             return nullptr;
         slot = std::move(formatter);
@@ -151,10 +148,7 @@ bool forbiddenInFileNames(char16_t c)
     }
 }
 
-bool trimmedFromEnds(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
+bool trimmedFromEnds(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
 QString firstCharacters(const QString &text, int count)
 {
@@ -279,15 +273,9 @@ QString bytes(std::int64_t count)
     return ICUString::toQString(text);
 }
 
-QString date(std::int64_t time, const QString &timeZone)
-{
-    return formatDate(time, timeZone, "yMMMd");
-}
+QString date(std::int64_t time, const QString &timeZone) { return formatDate(time, timeZone, "yMMMd"); }
 
-QString dateTime(std::int64_t time, const QString &timeZone)
-{
-    return formatDate(time, timeZone, "yMMMdjm");
-}
+QString dateTime(std::int64_t time, const QString &timeZone) { return formatDate(time, timeZone, "yMMMdjm"); }
 
 QString relative(std::int64_t time, std::int64_t now, const QString &timeZone)
 {
@@ -339,9 +327,6 @@ Group group(std::int64_t time, std::int64_t now, const QString &timeZone)
     return Group::earlier;
 }
 
-std::int64_t byteLength(const QString &text)
-{
-    return text.toUtf8().size();
-}
+std::int64_t byteLength(const QString &text) { return text.toUtf8().size(); }
 
 } // namespace PellarKit::Format

@@ -17,7 +17,10 @@ class Group final {
 public:
     enum Value { today, week, month, earlier };
 
-    constexpr Group(Value value) : m_value(value) {}
+    constexpr Group(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     static const std::array<Group, 4> &allCases();

@@ -43,10 +43,7 @@ JSONValue JSONValue::fromDouble(double value)
     return result;
 }
 
-JSONValue JSONValue::optional(const std::optional<QString> &value)
-{
-    return value ? JSONValue(*value) : JSONValue();
-}
+JSONValue JSONValue::optional(const std::optional<QString> &value) { return value ? JSONValue(*value) : JSONValue(); }
 
 JSONValue JSONValue::optional(const std::optional<std::int64_t> &value)
 {

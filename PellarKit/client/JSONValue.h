@@ -25,14 +25,35 @@ public:
     using Object = std::map<QString, JSONValue>;
 
     JSONValue() = default; // null
-    JSONValue(std::nullptr_t) {}
-    JSONValue(const QString &value) : m_value(value) {}
-    JSONValue(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
-    JSONValue(int value) : m_value(std::int64_t{value}) {}
-    JSONValue(std::int64_t value) : m_value(value) {}
-    JSONValue(bool value) : m_value(value) {}
-    JSONValue(Array value) : m_value(std::make_shared<const Array>(std::move(value))) {}
-    JSONValue(Object value) : m_value(std::make_shared<const Object>(std::move(value))) {}
+    JSONValue(std::nullptr_t) { }
+    JSONValue(const QString &value)
+        : m_value(value)
+    {
+    }
+    JSONValue(const char *utf8)
+        : m_value(QString::fromUtf8(utf8))
+    {
+    }
+    JSONValue(int value)
+        : m_value(std::int64_t{value})
+    {
+    }
+    JSONValue(std::int64_t value)
+        : m_value(value)
+    {
+    }
+    JSONValue(bool value)
+        : m_value(value)
+    {
+    }
+    JSONValue(Array value)
+        : m_value(std::make_shared<const Array>(std::move(value)))
+    {
+    }
+    JSONValue(Object value)
+        : m_value(std::make_shared<const Object>(std::move(value)))
+    {
+    }
 
     static JSONValue fromDouble(double value);
     static JSONValue optional(const std::optional<QString> &value);

@@ -139,15 +139,13 @@ void Current::setValue(AppLanguage language)
     emit valueChanged();
 }
 
-Override::Override(AppLanguage language) : m_previous(boundOverride)
+Override::Override(AppLanguage language)
+    : m_previous(boundOverride)
 {
     boundOverride = language;
 }
 
-Override::~Override()
-{
-    boundOverride = m_previous;
-}
+Override::~Override() { boundOverride = m_previous; }
 
 AppLanguage language()
 {
@@ -156,20 +154,11 @@ AppLanguage language()
     return Current::shared().value();
 }
 
-std::optional<AppLanguage> override()
-{
-    return boundOverride;
-}
+std::optional<AppLanguage> override() { return boundOverride; }
 
-void setLanguage(AppLanguage language)
-{
-    Current::shared().setValue(language);
-}
+void setLanguage(AppLanguage language) { Current::shared().setValue(language); }
 
-QString text(QAnyStringView key, const Args &args)
-{
-    return lookup(language(), key.toString(), args);
-}
+QString text(QAnyStringView key, const Args &args) { return lookup(language(), key.toString(), args); }
 
 QString counted(QAnyStringView key, std::int64_t n, const Args &args)
 {

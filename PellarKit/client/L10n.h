@@ -21,7 +21,11 @@ namespace PellarKit {
 namespace L10n {
 
 struct Arg final {
-    Arg(QAnyStringView name, QVariant value) : name(name.toString()), value(std::move(value)) {}
+    Arg(QAnyStringView name, QVariant value)
+        : name(name.toString())
+        , value(std::move(value))
+    {
+    }
     QString name;
     QVariant value;
 };
@@ -79,10 +83,7 @@ void resetForTesting(const QString &frameworkFolder, const QString &applicationF
 
 } // namespace L10n
 
-inline QString L(QAnyStringView key, const L10n::Args &args = {})
-{
-    return L10n::text(key, args);
-}
+inline QString L(QAnyStringView key, const L10n::Args &args = {}) { return L10n::text(key, args); }
 
 inline QString tn(QAnyStringView key, std::int64_t n, const L10n::Args &args = {})
 {

@@ -12,7 +12,10 @@ class LegalKind final {
 public:
     enum Value { terms, privacy };
 
-    constexpr LegalKind(Value value) : m_value(value) {}
+    constexpr LegalKind(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     static const std::array<LegalKind, 2> &allCases()

@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#if !defined(PELLAR_PRODUCTION_API_BASE) || !defined(PELLAR_PRODUCTION_SITE_BASE) \
-    || !defined(PELLAR_TEST_API_BASE) || !defined(PELLAR_TEST_SITE_BASE) || !defined(PELLAR_CLAUDE_CONNECTOR_PAGE)
+#if !defined(PELLAR_PRODUCTION_API_BASE) || !defined(PELLAR_PRODUCTION_SITE_BASE) || !defined(PELLAR_TEST_API_BASE)    \
+    || !defined(PELLAR_TEST_SITE_BASE) || !defined(PELLAR_CLAUDE_CONNECTOR_PAGE)
 #error "The deployment addresses come from the build (PELLAR_* cache settings of PellarKit)."
 #endif
 
@@ -39,10 +39,7 @@ QString queryValue(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!$'()*,;:@/?")));
 }
 
-QString absoluteText(const QUrl &url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
+QString absoluteText(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
 
 std::optional<QUrl> parsedURL(const QString &text)
 {
@@ -64,19 +61,17 @@ ServerEnvironment::ServerEnvironment(QString name, QUrl apiBase, QUrl siteBase, 
 
 const ServerEnvironment &ServerEnvironment::production()
 {
-    static const ServerEnvironment environment(QStringLiteral("Production"),
-                                               QUrl(QStringLiteral(PELLAR_PRODUCTION_API_BASE), QUrl::StrictMode),
-                                               QUrl(QStringLiteral(PELLAR_PRODUCTION_SITE_BASE), QUrl::StrictMode),
-                                               appIDPellar);
+    static const ServerEnvironment environment(
+        QStringLiteral("Production"), QUrl(QStringLiteral(PELLAR_PRODUCTION_API_BASE), QUrl::StrictMode),
+        QUrl(QStringLiteral(PELLAR_PRODUCTION_SITE_BASE), QUrl::StrictMode), appIDPellar);
     return environment;
 }
 
 const ServerEnvironment &ServerEnvironment::test()
 {
-    static const ServerEnvironment environment(QStringLiteral("Test"),
-                                               QUrl(QStringLiteral(PELLAR_TEST_API_BASE), QUrl::StrictMode),
-                                               QUrl(QStringLiteral(PELLAR_TEST_SITE_BASE), QUrl::StrictMode),
-                                               appIDPellar);
+    static const ServerEnvironment environment(
+        QStringLiteral("Test"), QUrl(QStringLiteral(PELLAR_TEST_API_BASE), QUrl::StrictMode),
+        QUrl(QStringLiteral(PELLAR_TEST_SITE_BASE), QUrl::StrictMode), appIDPellar);
     return environment;
 }
 
@@ -91,10 +86,7 @@ ServerEnvironment ServerEnvironment::fromLaunchArguments(const Defaults &default
     return production();
 }
 
-bool ServerEnvironment::isProduction() const
-{
-    return *this == production();
-}
+bool ServerEnvironment::isProduction() const { return *this == production(); }
 
 QString ServerEnvironment::hostText() const
 {
@@ -120,10 +112,7 @@ QUrl ServerEnvironment::publishURL(const QString &id) const
     return appendingPath(m_siteBase, QStringLiteral("a/") + id + QStringLiteral("/publish"));
 }
 
-QUrl ServerEnvironment::rulesURL() const
-{
-    return appendingPath(m_siteBase, QStringLiteral("rules"));
-}
+QUrl ServerEnvironment::rulesURL() const { return appendingPath(m_siteBase, QStringLiteral("rules")); }
 
 QUrl ServerEnvironment::deleteAccountURL() const
 {
@@ -151,9 +140,8 @@ std::optional<QUrl> ServerEnvironment::claudeConnectorURL(const QString &mcp) co
     if (!page)
         return std::nullopt;
     const QString connectorName = isProduction() ? QStringLiteral("Pellar") : QStringLiteral("Pellar (test)");
-    const QString query = QStringLiteral("modal=add-custom-connector")
-        + QStringLiteral("&connectorName=") + queryValue(connectorName)
-        + QStringLiteral("&connectorUrl=") + queryValue(mcp);
+    const QString query = QStringLiteral("modal=add-custom-connector") + QStringLiteral("&connectorName=")
+        + queryValue(connectorName) + QStringLiteral("&connectorUrl=") + queryValue(mcp);
     page->setQuery(query, QUrl::StrictMode);
     return page;
 }
@@ -168,8 +156,8 @@ std::optional<ServerEnvironment::FileLink> ServerEnvironment::fileLink(const QUr
     if (segments.size() < 2 || segments.at(0) != u"a")
         return std::nullopt;
 
-    static const QRegularExpression uuid(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     if (!uuid.match(segments.at(1)).hasMatch())
         return std::nullopt;
 

@@ -13,9 +13,6 @@ struct SessionInfo final {
     friend bool operator==(const SessionInfo &, const SessionInfo &) = default;
 };
 
-inline size_t qHash(const SessionInfo &session, size_t seed = 0)
-{
-    return qHash(session.user, seed);
-}
+inline size_t qHash(const SessionInfo &session, size_t seed = 0) { return qHash(session.user, seed); }
 
 } // namespace PellarKit

@@ -2,10 +2,7 @@
 
 namespace PellarKit::SharedSettings {
 
-QString group()
-{
-    return QStringLiteral("group.com.ardenwick.pellar");
-}
+QString group() { return QStringLiteral("group.com.ardenwick.pellar"); }
 
 Defaults defaults()
 {

@@ -93,10 +93,7 @@ bool handleError(GError *error, const char *operation, MemoryStore &memoryStore)
     return noService;
 }
 
-void wipe(QByteArray &bytes)
-{
-    std::fill(bytes.begin(), bytes.end(), '\0');
-}
+void wipe(QByteArray &bytes) { std::fill(bytes.begin(), bytes.end(), '\0'); }
 
 enum class StoreResult { Stored, Failed, NoService };
 
@@ -104,9 +101,9 @@ StoreResult store(const QByteArray &item, const QByteArray &secret, MemoryStore 
 {
     const QByteArray label = QByteArrayLiteral("Pellar sign-in (") + item + ')';
     GError *error = nullptr;
-    const gboolean stored = secret_password_store_sync(&schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                       secret.constData(), nullptr, &error, "service", serviceText,
-                                                       "account", item.constData(), nullptr);
+    const gboolean stored
+        = secret_password_store_sync(&schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
+                                     nullptr, &error, "service", serviceText, "account", item.constData(), nullptr);
     if (stored)
         return StoreResult::Stored;
     if (!error) {
@@ -120,8 +117,8 @@ StoreResult store(const QByteArray &item, const QByteArray &secret, MemoryStore 
 // -1 when the service cannot say.
 int countItems(const QByteArray &item)
 {
-    GHashTable *attributes = secret_attributes_build(&schema(), "service", serviceText, "account", item.constData(),
-                                                     nullptr);
+    GHashTable *attributes
+        = secret_attributes_build(&schema(), "service", serviceText, "account", item.constData(), nullptr);
     GError *error = nullptr;
     GList *items = secret_service_search_sync(nullptr, &schema(), attributes, SECRET_SEARCH_ALL, nullptr, &error);
     g_hash_table_unref(attributes);
@@ -137,8 +134,7 @@ int countItems(const QByteArray &item)
 void clearItems(const QByteArray &item, GError **error)
 {
     // False without an error only means there was nothing to remove.
-    secret_password_clear_sync(&schema(), nullptr, error, "service", serviceText, "account", item.constData(),
-                               nullptr);
+    secret_password_clear_sync(&schema(), nullptr, error, "service", serviceText, "account", item.constData(), nullptr);
 }
 
 } // namespace

@@ -15,7 +15,10 @@ class ArtifactKind final {
 public:
     enum Value { doc, plan, api, report, diagram, page, file, memo, template_ };
 
-    constexpr ArtifactKind(Value value) : m_value(value) {}
+    constexpr ArtifactKind(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     static const std::array<ArtifactKind, 9> &allCases();
@@ -32,9 +35,6 @@ private:
     Value m_value;
 };
 
-inline size_t qHash(ArtifactKind kind, size_t seed = 0)
-{
-    return qHash(kind.rawValue(), seed);
-}
+inline size_t qHash(ArtifactKind kind, size_t seed = 0) { return qHash(kind.rawValue(), seed); }
 
 } // namespace PellarKit

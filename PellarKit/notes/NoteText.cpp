@@ -194,10 +194,7 @@ bool isAsciiLetter(QChar c)
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Where the paragraph around `i` ends: the start of the next blank line.
 class ParagraphBreaks {
@@ -369,9 +366,8 @@ std::vector<Range> inlineProtected(QStringView text)
         std::fill(inCode.begin() + span.begin, inCode.begin() + span.end, 1);
     const auto bracket = partners(text, inCode, breaks, QLatin1Char('['), QLatin1Char(']'));
     const auto paren = partners(text, inCode, breaks, QLatin1Char('('), QLatin1Char(')'));
-    auto partnerOf = [](const std::vector<qsizetype> &table, qsizetype i) {
-        return table[static_cast<std::size_t>(i)];
-    };
+    auto partnerOf
+        = [](const std::vector<qsizetype> &table, qsizetype i) { return table[static_cast<std::size_t>(i)]; };
 
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
@@ -445,8 +441,7 @@ QString linkBareAddresses(QStringView piece)
 {
     if (!piece.contains(u"http"))
         return piece.toString();
-    static const auto address =
-        compile(uR"((^|[^<(\w/])(https?://[A-Za-z0-9\-._~:/?#\[\]@!\$\&'*+,;=%]+))");
+    static const auto address = compile(uR"((^|[^<(\w/])(https?://[A-Za-z0-9\-._~:/?#\[\]@!\$\&'*+,;=%]+))");
     const icu::UnicodeString source = ICUString::from(piece);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(address->matcher(source, status));
@@ -592,7 +587,8 @@ QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QStr
                 destination = markdownDestination(found->second);
             if (destination) {
                 if (imageSize == ImageSize::small && !mark.isEmpty())
-                    *destination += (destination->contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
+                    *destination
+                        += (destination->contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
                         + QStringLiteral("size=small");
                 out += mark + QLatin1Char('[') + label + QStringLiteral("](<") + *destination + QStringLiteral(">)");
             } else {

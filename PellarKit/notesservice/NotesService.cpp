@@ -21,7 +21,10 @@ APIClient::RequestOptions jsonBody(JSONValue::Object body, bool envelope = true)
 
 } // namespace
 
-NotesService::NotesService(std::shared_ptr<APIClient> client) : m_client(std::move(client)) {}
+NotesService::NotesService(std::shared_ptr<APIClient> client)
+    : m_client(std::move(client))
+{
+}
 
 std::optional<QString> NotesService::bundleIdentifier()
 {
@@ -38,9 +41,8 @@ QCoro::Task<void> NotesService::sendEmailCode(QString email, std::stop_token sto
     // Bodies are built before the co_await: GCC 12 cannot keep an
     // initializer list alive across a suspension.
     auto options = jsonBody({{u"email"_s, JSONValue(email)}, {u"type"_s, JSONValue("sign-in")}});
-    co_await m_client->request<EmptyBody>(
-        u"POST"_s, m_client->appPath(u"/auth/email-otp/send-verification-otp"_s), std::move(options),
-        std::move(stop));
+    co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/auth/email-otp/send-verification-otp"_s),
+                                          std::move(options), std::move(stop));
 }
 
 QCoro::Task<QString> NotesService::signIn(QString email, QString code, std::stop_token stop) const
@@ -54,9 +56,8 @@ QCoro::Task<QString> NotesService::signIn(QString email, QString code, std::stop
 JSONValue NotesService::appleSignInBody(const QString &code, const std::optional<PersonName> &name,
                                         const std::optional<QString> &email)
 {
-    JSONValue::Object body{{u"provider"_s, JSONValue("apple")},
-                           {u"code"_s, JSONValue(code)},
-                           {u"flow"_s, JSONValue("native")}};
+    JSONValue::Object body{
+        {u"provider"_s, JSONValue("apple")}, {u"code"_s, JSONValue(code)}, {u"flow"_s, JSONValue("native")}};
     if (auto id = bundleIdentifier())
         body[u"client_id"_s] = JSONValue(*id);
     JSONValue::Object user;
@@ -80,16 +81,15 @@ QCoro::Task<QString> NotesService::signInWithApple(QString code, std::optional<P
 {
     APIClient::RequestOptions options;
     options.body = appleSignInBody(code, name, email);
-    const auto result = co_await m_client->request<TokenResult>(
-        u"POST"_s, m_client->appPath(u"/auth/sign-in/code"_s), std::move(options),
-        std::move(stop));
+    const auto result = co_await m_client->request<TokenResult>(u"POST"_s, m_client->appPath(u"/auth/sign-in/code"_s),
+                                                                std::move(options), std::move(stop));
     co_return result.token;
 }
 
 QCoro::Task<std::vector<AuthProvider>> NotesService::signInProviders(std::stop_token stop) const
 {
-    auto list = co_await m_client->request<AuthProviderList>(
-        u"GET"_s, m_client->appPath(u"/auth/providers"_s), {}, std::move(stop));
+    auto list = co_await m_client->request<AuthProviderList>(u"GET"_s, m_client->appPath(u"/auth/providers"_s), {},
+                                                             std::move(stop));
     co_return std::move(list.providers);
 }
 
@@ -109,8 +109,8 @@ QCoro::Task<void> NotesService::signOut(std::stop_token stop) const
 {
     try {
         auto options = jsonBody({});
-        co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/auth/sign-out"_s),
-                                              std::move(options), std::move(stop));
+        co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/auth/sign-out"_s), std::move(options),
+                                              std::move(stop));
     } catch (...) {
         // Whatever the service says, the reader signs out locally.
     }
@@ -118,15 +118,14 @@ QCoro::Task<void> NotesService::signOut(std::stop_token stop) const
 
 QCoro::Task<void> NotesService::deleteAccount(std::stop_token stop) const
 {
-    co_await m_client->request<EmptyBody>(u"DELETE"_s, m_client->appPath(u"/auth/account"_s),
-                                          {}, std::move(stop));
+    co_await m_client->request<EmptyBody>(u"DELETE"_s, m_client->appPath(u"/auth/account"_s), {}, std::move(stop));
 }
 
 QCoro::Task<void> NotesService::updateName(QString name, std::stop_token stop) const
 {
     auto options = jsonBody({{u"name"_s, JSONValue(name)}});
-    co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/auth/update-user"_s),
-                                          std::move(options), std::move(stop));
+    co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/auth/update-user"_s), std::move(options),
+                                          std::move(stop));
 }
 
 QCoro::Task<LegalDocument> NotesService::legal(LegalKind kind, std::stop_token stop) const
@@ -140,7 +139,10 @@ namespace {
 
 struct Notices {
     std::vector<Notice> notices;
-    static Notices fromJson(const nlohmann::json &json) { return {Decode::required<std::vector<Notice>>(json, "notices")}; }
+    static Notices fromJson(const nlohmann::json &json)
+    {
+        return {Decode::required<std::vector<Notice>>(json, "notices")};
+    }
 };
 
 JSONValue strings(const QStringList &values)
@@ -158,9 +160,8 @@ QString publicationPath(const APIClient &client, const QString &noteID)
 JSONValue NotesService::publishBody(const std::optional<QString> &authorName, const QStringList &topics,
                                     const QString &language, bool confirm)
 {
-    JSONValue::Object body{{u"topics"_s, strings(topics)},
-                           {u"language"_s, JSONValue(language)},
-                           {u"confirm"_s, JSONValue(confirm)}};
+    JSONValue::Object body{
+        {u"topics"_s, strings(topics)}, {u"language"_s, JSONValue(language)}, {u"confirm"_s, JSONValue(confirm)}};
     if (authorName)
         body[u"author_name"_s] = JSONValue(*authorName);
     return JSONValue(std::move(body));
@@ -217,22 +218,21 @@ QCoro::Task<Reads> NotesService::reads(std::stop_token stop) const
 
 QCoro::Task<std::vector<Notice>> NotesService::notices(std::stop_token stop) const
 {
-    auto payload = co_await m_client->request<Notices>(u"GET"_s, m_client->appPath(u"/notes/notices"_s), {},
-                                                       std::move(stop));
+    auto payload
+        = co_await m_client->request<Notices>(u"GET"_s, m_client->appPath(u"/notes/notices"_s), {}, std::move(stop));
     co_return std::move(payload.notices);
 }
 
 QCoro::Task<void> NotesService::markNoticesRead(std::stop_token stop) const
 {
-    co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/notes/notices/read"_s), {},
-                                          std::move(stop));
+    co_await m_client->request<EmptyBody>(u"POST"_s, m_client->appPath(u"/notes/notices/read"_s), {}, std::move(stop));
 }
 
 QCoro::Task<std::optional<Author>> NotesService::author(std::stop_token stop) const
 {
     try {
-        auto found = co_await m_client->request<Author>(u"GET"_s, m_client->appPath(u"/notes/author"_s), {},
-                                                        std::move(stop));
+        auto found
+            = co_await m_client->request<Author>(u"GET"_s, m_client->appPath(u"/notes/author"_s), {}, std::move(stop));
         co_return std::optional<Author>(std::move(found));
     } catch (const APIError &error) {
         if (error.status() != 404)

@@ -21,9 +21,12 @@ struct Author final {
 
     static Author fromJson(const nlohmann::json &json)
     {
-        return {Decode::required<QString>(json, "user_id"),        Decode::required<QString>(json, "name"),
-                Decode::required<QString>(json, "url"),            Decode::optional<std::int64_t>(json, "renamed_at"),
-                Decode::required<std::int64_t>(json, "can_rename_at"), Decode::required<bool>(json, "banned"),
+        return {Decode::required<QString>(json, "user_id"),
+                Decode::required<QString>(json, "name"),
+                Decode::required<QString>(json, "url"),
+                Decode::optional<std::int64_t>(json, "renamed_at"),
+                Decode::required<std::int64_t>(json, "can_rename_at"),
+                Decode::required<bool>(json, "banned"),
                 Decode::required<std::int64_t>(json, "created_at")};
     }
 

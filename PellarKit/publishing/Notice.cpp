@@ -54,7 +54,8 @@ QString Notice::text() const
         QString first;
         if (publication) {
             const L10n::Args args{{"title", title}, {"rule", ruleText(rule)}};
-            first = cause == QStringLiteral("strikes") ? L("notice.banned.strikes", args) : L("notice.banned.zero", args);
+            first
+                = cause == QStringLiteral("strikes") ? L("notice.banned.strikes", args) : L("notice.banned.zero", args);
         } else if (rule) {
             first = L("notice.banned.manual", {{"rule", ruleText(rule)}});
         } else {

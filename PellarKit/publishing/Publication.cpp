@@ -4,10 +4,7 @@ namespace PellarKit {
 
 namespace {
 
-QStringList strings(const std::vector<QString> &values)
-{
-    return QStringList(values.begin(), values.end());
-}
+QStringList strings(const std::vector<QString> &values) { return QStringList(values.begin(), values.end()); }
 
 } // namespace
 

@@ -33,10 +33,9 @@ QString languageName(const QString &code)
         return code;
     // Names stand alone in menus, chips and the classification line, so they
     // are capitalised as such; without substitution an unknown code has none.
-    UDisplayContext contexts[] = {UDISPCTX_STANDARD_NAMES, UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU,
-                                  UDISPCTX_NO_SUBSTITUTE};
-    std::unique_ptr<icu::LocaleDisplayNames> names(
-        icu::LocaleDisplayNames::createInstance(interface, contexts, 3));
+    UDisplayContext contexts[]
+        = {UDISPCTX_STANDARD_NAMES, UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU, UDISPCTX_NO_SUBSTITUTE};
+    std::unique_ptr<icu::LocaleDisplayNames> names(icu::LocaleDisplayNames::createInstance(interface, contexts, 3));
     if (!names)
         return code;
     icu::UnicodeString name;

@@ -22,8 +22,7 @@ bool isCJK(char32_t c)
 
 bool isWordCharacter(UChar32 c)
 {
-    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC)
-        || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 // Words are maximal runs of user-perceived characters that are letters or
@@ -42,7 +41,8 @@ double minutes(const icu::UnicodeString &text)
         }
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> clusters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> clusters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     std::int64_t words = 0;
     if (U_SUCCESS(status)) {
         clusters->setText(spaced);

@@ -7,12 +7,12 @@ namespace PellarKit::Topics {
 const QStringList &all()
 {
     static const QStringList ids{
-        QStringLiteral("dev"),           QStringLiteral("ai"),       QStringLiteral("tech"),
-        QStringLiteral("science"),       QStringLiteral("design"),   QStringLiteral("business"),
-        QStringLiteral("finance"),       QStringLiteral("career"),   QStringLiteral("education"),
-        QStringLiteral("health"),        QStringLiteral("life"),     QStringLiteral("travel"),
-        QStringLiteral("relationships"), QStringLiteral("fiction"),  QStringLiteral("literature"),
-        QStringLiteral("culture"),       QStringLiteral("games"),    QStringLiteral("sports"),
+        QStringLiteral("dev"),           QStringLiteral("ai"),      QStringLiteral("tech"),
+        QStringLiteral("science"),       QStringLiteral("design"),  QStringLiteral("business"),
+        QStringLiteral("finance"),       QStringLiteral("career"),  QStringLiteral("education"),
+        QStringLiteral("health"),        QStringLiteral("life"),    QStringLiteral("travel"),
+        QStringLiteral("relationships"), QStringLiteral("fiction"), QStringLiteral("literature"),
+        QStringLiteral("culture"),       QStringLiteral("games"),   QStringLiteral("sports"),
         QStringLiteral("society"),
     };
     return ids;

@@ -6,13 +6,19 @@
 
 namespace Scrivlet {
 
-MarkdownChatReasoningConfiguration::MarkdownChatReasoningConfiguration(
-    bool isEnabled, bool parsesInlineTags, QStringList tags, bool collapsesWhenAnswerBegins, bool isExpandedByDefault,
-    QString thinkingLabel, QString completedLabel, QString durationLabelFormat)
-    : isEnabled(isEnabled), parsesInlineTags(parsesInlineTags), tags(std::move(tags)),
-      collapsesWhenAnswerBegins(collapsesWhenAnswerBegins), isExpandedByDefault(isExpandedByDefault),
-      thinkingLabel(std::move(thinkingLabel)), completedLabel(std::move(completedLabel)),
-      durationLabelFormat(std::move(durationLabelFormat))
+MarkdownChatReasoningConfiguration::MarkdownChatReasoningConfiguration(bool isEnabled, bool parsesInlineTags,
+                                                                       QStringList tags, bool collapsesWhenAnswerBegins,
+                                                                       bool isExpandedByDefault, QString thinkingLabel,
+                                                                       QString completedLabel,
+                                                                       QString durationLabelFormat)
+    : isEnabled(isEnabled)
+    , parsesInlineTags(parsesInlineTags)
+    , tags(std::move(tags))
+    , collapsesWhenAnswerBegins(collapsesWhenAnswerBegins)
+    , isExpandedByDefault(isExpandedByDefault)
+    , thinkingLabel(std::move(thinkingLabel))
+    , completedLabel(std::move(completedLabel))
+    , durationLabelFormat(std::move(durationLabelFormat))
 {
 }
 

@@ -14,15 +14,13 @@ constexpr int stepMs = 80;
 
 } // namespace
 
-MarkdownBusyIndicator::MarkdownBusyIndicator(QWidget *parent) : QWidget(parent)
+MarkdownBusyIndicator::MarkdownBusyIndicator(QWidget *parent)
+    : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize MarkdownBusyIndicator::sizeHint() const
-{
-    return {32, 32};
-}
+QSize MarkdownBusyIndicator::sizeHint() const { return {32, 32}; }
 
 void MarkdownBusyIndicator::paintEvent(QPaintEvent *)
 {
@@ -47,15 +45,9 @@ void MarkdownBusyIndicator::paintEvent(QPaintEvent *)
     }
 }
 
-void MarkdownBusyIndicator::showEvent(QShowEvent *)
-{
-    m_timer.start(stepMs, this);
-}
+void MarkdownBusyIndicator::showEvent(QShowEvent *) { m_timer.start(stepMs, this); }
 
-void MarkdownBusyIndicator::hideEvent(QHideEvent *)
-{
-    m_timer.stop();
-}
+void MarkdownBusyIndicator::hideEvent(QHideEvent *) { m_timer.stop(); }
 
 void MarkdownBusyIndicator::timerEvent(QTimerEvent *event)
 {

@@ -68,10 +68,7 @@ QString number(double value)
     return QString::fromLatin1(out);
 }
 
-QString px(double value)
-{
-    return number(value) + QStringLiteral("px");
-}
+QString px(double value) { return number(value) + QStringLiteral("px"); }
 
 QString compactNumber(double value)
 {
@@ -80,10 +77,7 @@ QString compactNumber(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-double roundedToTenth(double value)
-{
-    return std::round(value * 10) / 10;
-}
+double roundedToTenth(double value) { return std::round(value * 10) / 10; }
 
 QString padding(double top, double left, double bottom, double right)
 {

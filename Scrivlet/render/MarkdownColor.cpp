@@ -2,9 +2,17 @@
 
 namespace Scrivlet {
 
-MarkdownColor::MarkdownColor(const QColor &color) : m_light(color), m_dark(color) {}
+MarkdownColor::MarkdownColor(const QColor &color)
+    : m_light(color)
+    , m_dark(color)
+{
+}
 
-MarkdownColor::MarkdownColor(const QColor &light, const QColor &dark) : m_light(light), m_dark(dark) {}
+MarkdownColor::MarkdownColor(const QColor &light, const QColor &dark)
+    : m_light(light)
+    , m_dark(dark)
+{
+}
 
 const QColor &MarkdownColor::resolved(Appearance appearance) const
 {

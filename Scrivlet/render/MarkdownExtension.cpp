@@ -14,14 +14,17 @@ std::optional<MarkdownExtension::Kind> MarkdownExtension::Kind::fromRawValue(con
 QString MarkdownExtension::Kind::rawValue() const
 {
     switch (m_value) {
-    case prefix: return QStringLiteral("prefix");
-    case delimiter: return QStringLiteral("delimiter");
+    case prefix:
+        return QStringLiteral("prefix");
+    case delimiter:
+        return QStringLiteral("delimiter");
     }
     return {};
 }
 
 MarkdownExtension::Body::Body(Case bodyCase, QString characters)
-    : m_case(bodyCase), m_characters(std::move(characters))
+    : m_case(bodyCase)
+    , m_characters(std::move(characters))
 {
 }
 
@@ -39,45 +42,58 @@ MarkdownExtension::Body MarkdownExtension::Body::upperDigit() { return Body(Case
 QString MarkdownExtension::Body::pageWord() const
 {
     switch (m_case) {
-    case Case::chars: return m_characters;
-    case Case::word: return QStringLiteral("word");
-    case Case::alnum: return QStringLiteral("alnum");
-    case Case::letter: return QStringLiteral("letter");
-    case Case::upper: return QStringLiteral("upper");
-    case Case::upperDigit: return QStringLiteral("upperdigit");
+    case Case::chars:
+        return m_characters;
+    case Case::word:
+        return QStringLiteral("word");
+    case Case::alnum:
+        return QStringLiteral("alnum");
+    case Case::letter:
+        return QStringLiteral("letter");
+    case Case::upper:
+        return QStringLiteral("upper");
+    case Case::upperDigit:
+        return QStringLiteral("upperdigit");
     }
     return {};
 }
 
-MarkdownExtension::MarkdownExtension(QString name, Kind kind, std::optional<QString> trigger,
-                                     std::optional<Body> body, bool includeTrigger, bool requireBoundary,
-                                     std::optional<QString> open, std::optional<QString> close,
-                                     std::optional<QString> action, std::optional<QString> display,
-                                     std::optional<QString> className, QMap<QString, QString> dataset)
-    : name(std::move(name)), kind(kind), trigger(std::move(trigger)), body(std::move(body)),
-      includeTrigger(includeTrigger), requireBoundary(requireBoundary), open(std::move(open)),
-      close(std::move(close)), action(std::move(action)), display(std::move(display)),
-      className(std::move(className)), dataset(std::move(dataset))
+MarkdownExtension::MarkdownExtension(QString name, Kind kind, std::optional<QString> trigger, std::optional<Body> body,
+                                     bool includeTrigger, bool requireBoundary, std::optional<QString> open,
+                                     std::optional<QString> close, std::optional<QString> action,
+                                     std::optional<QString> display, std::optional<QString> className,
+                                     QMap<QString, QString> dataset)
+    : name(std::move(name))
+    , kind(kind)
+    , trigger(std::move(trigger))
+    , body(std::move(body))
+    , includeTrigger(includeTrigger)
+    , requireBoundary(requireBoundary)
+    , open(std::move(open))
+    , close(std::move(close))
+    , action(std::move(action))
+    , display(std::move(display))
+    , className(std::move(className))
+    , dataset(std::move(dataset))
 {
 }
 
 MarkdownExtension MarkdownExtension::prefix(QString name, QString trigger, Body body, std::optional<QString> action,
                                             std::optional<QString> display, std::optional<QString> className,
-                                            bool includeTrigger, bool requireBoundary,
-                                            QMap<QString, QString> dataset)
+                                            bool includeTrigger, bool requireBoundary, QMap<QString, QString> dataset)
 {
     return MarkdownExtension(std::move(name), Kind::prefix, std::move(trigger), std::move(body), includeTrigger,
                              requireBoundary, std::nullopt, std::nullopt, std::move(action), std::move(display),
                              std::move(className), std::move(dataset));
 }
 
-MarkdownExtension MarkdownExtension::delimiter(QString name, QString open, QString close,
-                                               std::optional<QString> action, std::optional<QString> display,
-                                               std::optional<QString> className, QMap<QString, QString> dataset)
+MarkdownExtension MarkdownExtension::delimiter(QString name, QString open, QString close, std::optional<QString> action,
+                                               std::optional<QString> display, std::optional<QString> className,
+                                               QMap<QString, QString> dataset)
 {
-    return MarkdownExtension(std::move(name), Kind::delimiter, std::nullopt, std::nullopt, true, true,
-                             std::move(open), std::move(close), std::move(action), std::move(display),
-                             std::move(className), std::move(dataset));
+    return MarkdownExtension(std::move(name), Kind::delimiter, std::nullopt, std::nullopt, true, true, std::move(open),
+                             std::move(close), std::move(action), std::move(display), std::move(className),
+                             std::move(dataset));
 }
 
 MarkdownExtension MarkdownExtension::mention(QString action)

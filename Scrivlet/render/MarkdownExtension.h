@@ -19,7 +19,10 @@ struct MarkdownExtension final {
     public:
         enum Value { prefix, delimiter };
 
-        constexpr Kind(Value value) : m_value(value) {}
+        constexpr Kind(Value value)
+            : m_value(value)
+        {
+        }
         constexpr operator Value() const { return m_value; }
 
         // Exactly "prefix" or "delimiter".
@@ -101,9 +104,6 @@ private:
                                QMap<QString, QString> dataset);
 };
 
-inline size_t qHash(MarkdownExtension::Kind kind, size_t seed = 0)
-{
-    return qHash(kind.rawValue(), seed);
-}
+inline size_t qHash(MarkdownExtension::Kind kind, size_t seed = 0) { return qHash(kind.rawValue(), seed); }
 
 } // namespace Scrivlet

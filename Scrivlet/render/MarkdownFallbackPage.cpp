@@ -31,8 +31,8 @@ QString MarkdownFallbackPage::html(const QString &message)
   </head>
   <body>
     <p>Markdown renderer unavailable.</p>
-    <small>)") + escaped(message) +
-           QStringLiteral("</small>\n  </body>\n</html>");
+    <small>)")
+        + escaped(message) + QStringLiteral("</small>\n  </body>\n</html>");
 }
 
 } // namespace Scrivlet

@@ -4,10 +4,12 @@
 
 namespace Scrivlet {
 
-MarkdownFont::MarkdownFont(QString family, QUrl url, QString weight, QString style,
-                           std::optional<QString> unicodeRange)
-    : family(std::move(family)), url(std::move(url)), weight(std::move(weight)), style(std::move(style)),
-      unicodeRange(std::move(unicodeRange))
+MarkdownFont::MarkdownFont(QString family, QUrl url, QString weight, QString style, std::optional<QString> unicodeRange)
+    : family(std::move(family))
+    , url(std::move(url))
+    , weight(std::move(weight))
+    , style(std::move(style))
+    , unicodeRange(std::move(unicodeRange))
 {
 }
 

@@ -11,8 +11,7 @@ namespace Scrivlet {
 // A web font face the host hands to the page: a local font file and the CSS
 // descriptors under which the page's styles find it.
 struct MarkdownFont final {
-    explicit MarkdownFont(QString family, QUrl url, QString weight, QString style,
-                          std::optional<QString> unicodeRange);
+    explicit MarkdownFont(QString family, QUrl url, QString weight, QString style, std::optional<QString> unicodeRange);
 
     // Chinese, Japanese and Korean ideographs, kana and CJK punctuation: the
     // range of a face meant only for CJK text, next to one for everything else.

@@ -11,10 +11,7 @@
 
 namespace Scrivlet {
 
-QString MarkdownFontInstallation::scriptName()
-{
-    return QStringLiteral("scrivlet-fonts");
-}
+QString MarkdownFontInstallation::scriptName() { return QStringLiteral("scrivlet-fonts"); }
 
 void MarkdownFontInstallation::install(const QList<MarkdownFont> &fonts, QWebEngineProfile &profile)
 {
@@ -39,8 +36,8 @@ QString MarkdownFontInstallation::script(const QList<MarkdownFont> &fonts)
     const QString json = QString::fromUtf8(QJsonDocument(faces).toJson(QJsonDocument::Compact));
     return QStringLiteral(R"((function () {
   if (!document.fonts || typeof FontFace !== 'function') return;
-  var faces = )") + json +
-           QStringLiteral(R"(;
+  var faces = )")
+        + json + QStringLiteral(R"(;
   for (var i = 0; i < faces.length; i++) {
     var face = faces[i];
     try {

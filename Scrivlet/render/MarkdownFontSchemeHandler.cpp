@@ -36,7 +36,8 @@ std::optional<qint64> fontIndex(const QString &text)
 } // namespace
 
 MarkdownFontSchemeHandler::MarkdownFontSchemeHandler(QList<MarkdownFont> fonts, QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), m_fonts(std::move(fonts))
+    : QWebEngineUrlSchemeHandler(parent)
+    , m_fonts(std::move(fonts))
 {
 }
 

@@ -46,8 +46,8 @@ std::optional<MarkdownImageDataUrl> MarkdownImageDataUrl::decode(const QUrl &url
 
     QByteArray bytes;
     if (isBase64) {
-        auto decoded = QByteArray::fromBase64Encoding(withoutAsciiWhitespace(payload),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded
+            = QByteArray::fromBase64Encoding(withoutAsciiWhitespace(payload), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         bytes = std::move(*decoded);

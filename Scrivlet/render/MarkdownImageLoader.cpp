@@ -69,20 +69,20 @@ bool MarkdownImageLoader::accepts(const QUrl &url)
 }
 
 MarkdownImageLoader::MarkdownImageLoader(QUrl url, qint64 maximumBytes, QObject *parent)
-    : QObject(parent), m_url(std::move(url)), m_maximumBytes(maximumBytes)
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_maximumBytes(maximumBytes)
 {
 }
 
-MarkdownImageLoader::~MarkdownImageLoader()
-{
-    abortReply();
-}
+MarkdownImageLoader::~MarkdownImageLoader() { abortReply(); }
 
 void MarkdownImageLoader::start()
 {
     if (!accepts(m_url)) {
         // Callers connect after start(); an answer given now would be lost.
-        QMetaObject::invokeMethod(this, [this] { fail("its scheme is not http, https or data"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fail("its scheme is not http, https or data"); }, Qt::QueuedConnection);
         return;
     }
     if (m_url.scheme().compare(u"data", Qt::CaseInsensitive) != 0) {
@@ -98,18 +98,21 @@ void MarkdownImageLoader::start()
         if (data)
             decoded = decodeImage(std::move(data->bytes));
         // The guard is read only on the main thread, where the loader dies.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, decoded = std::move(decoded)]() mutable {
-            if (!guard || guard->m_done)
-                return;
-            if (!decoded)
-                guard->fail("it is not an image data address within the size limit");
-            else if (decoded->image.isNull())
-                guard->fail("its content is not an image");
-            else {
-                guard->m_done = true;
-                emit guard->loaded(decoded->image, decoded->bytes, decoded->format);
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, decoded = std::move(decoded)]() mutable {
+                if (!guard || guard->m_done)
+                    return;
+                if (!decoded)
+                    guard->fail("it is not an image data address within the size limit");
+                else if (decoded->image.isNull())
+                    guard->fail("its content is not an image");
+                else {
+                    guard->m_done = true;
+                    emit guard->loaded(decoded->image, decoded->bytes, decoded->format);
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -183,16 +186,19 @@ void MarkdownImageLoader::decodeInBackground(QByteArray bytes)
     QPointer<MarkdownImageLoader> guard(this);
     QThreadPool::globalInstance()->start([guard, bytes = std::move(bytes)]() mutable {
         Decoded decoded = decodeImage(std::move(bytes));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, decoded = std::move(decoded)] {
-            if (!guard || guard->m_done)
-                return;
-            if (decoded.image.isNull()) {
-                guard->fail("its content is not an image");
-                return;
-            }
-            guard->m_done = true;
-            emit guard->loaded(decoded.image, decoded.bytes, decoded.format);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, decoded = std::move(decoded)] {
+                if (!guard || guard->m_done)
+                    return;
+                if (decoded.image.isNull()) {
+                    guard->fail("its content is not an image");
+                    return;
+                }
+                guard->m_done = true;
+                emit guard->loaded(decoded.image, decoded.bytes, decoded.format);
+            },
+            Qt::QueuedConnection);
     });
 }
 

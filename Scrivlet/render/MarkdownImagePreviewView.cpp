@@ -22,7 +22,8 @@ constexpr double keyZoomStep = 1.25;
 
 } // namespace
 
-MarkdownImagePreviewView::MarkdownImagePreviewView(QWidget *parent) : QAbstractScrollArea(parent)
+MarkdownImagePreviewView::MarkdownImagePreviewView(QWidget *parent)
+    : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -43,10 +44,7 @@ void MarkdownImagePreviewView::setImage(const QImage &image)
     viewport()->update();
 }
 
-void MarkdownImagePreviewView::setZoom(double zoom, QPointF anchor)
-{
-    zoomTo(zoom, fractionAt(anchor), anchor);
-}
+void MarkdownImagePreviewView::setZoom(double zoom, QPointF anchor) { zoomTo(zoom, fractionAt(anchor), anchor); }
 
 void MarkdownImagePreviewView::toggleZoom(QPointF point)
 {
@@ -142,8 +140,7 @@ void MarkdownImagePreviewView::paintEvent(QPaintEvent *)
     const QSize deviceSize = (target.size() * ratio).toSize();
     if (deviceSize.width() < m_image.width() && !deviceSize.isEmpty()) {
         if (m_scaled.size() != deviceSize) {
-            m_scaled = QPixmap::fromImage(
-                m_image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled = QPixmap::fromImage(m_image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             m_scaled.setDevicePixelRatio(ratio);
         }
         painter.drawPixmap(target.topLeft(), m_scaled);
@@ -154,15 +151,9 @@ void MarkdownImagePreviewView::paintEvent(QPaintEvent *)
     painter.drawImage(target, m_image);
 }
 
-void MarkdownImagePreviewView::resizeEvent(QResizeEvent *)
-{
-    updateScrollBars();
-}
+void MarkdownImagePreviewView::resizeEvent(QResizeEvent *) { updateScrollBars(); }
 
-void MarkdownImagePreviewView::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void MarkdownImagePreviewView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void MarkdownImagePreviewView::mousePressEvent(QMouseEvent *event)
 {

@@ -185,7 +185,8 @@ void MarkdownImagePreviewWindow::setMaximumDownloadBytesForTesting(std::optional
 }
 
 MarkdownImagePreviewWindow::MarkdownImagePreviewWindow(QUrl url, ColorScheme colorScheme)
-    : QMainWindow(nullptr), m_url(std::move(url))
+    : QMainWindow(nullptr)
+    , m_url(std::move(url))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("scrivlet.image-preview"));
@@ -337,15 +338,9 @@ void MarkdownImagePreviewWindow::setState(State state)
     emit stateChanged(state);
 }
 
-double MarkdownImagePreviewWindow::zoom() const
-{
-    return m_view->zoom();
-}
+double MarkdownImagePreviewWindow::zoom() const { return m_view->zoom(); }
 
-QWidget *MarkdownImagePreviewWindow::contentArea() const
-{
-    return m_pages;
-}
+QWidget *MarkdownImagePreviewWindow::contentArea() const { return m_pages; }
 
 QRect MarkdownImagePreviewWindow::screenArea() const
 {
@@ -373,11 +368,11 @@ void MarkdownImagePreviewWindow::sizeToImage(QSize imageSize)
     const int chromeHeight = inner.height() + outer.height();
 
     // Only ever shrunk to fit, never enlarged.
-    const double scale = std::min({available.width() / imageSize.width(), 1.0,
-                                   (available.height() - chromeHeight) / imageSize.height()});
-    const QSize content(std::max<int>(minimumWindowSize.width() - inner.width(), std::lround(scale * imageSize.width())),
-                        std::max<int>(minimumWindowSize.height() - inner.height(),
-                                      std::lround(scale * imageSize.height())));
+    const double scale = std::min(
+        {available.width() / imageSize.width(), 1.0, (available.height() - chromeHeight) / imageSize.height()});
+    const QSize content(
+        std::max<int>(minimumWindowSize.width() - inner.width(), std::lround(scale * imageSize.width())),
+        std::max<int>(minimumWindowSize.height() - inner.height(), std::lround(scale * imageSize.height())));
     const QSize client = content + inner;
 
     QRect newFrame(QPoint(), client + outer);
@@ -420,8 +415,8 @@ void MarkdownImagePreviewWindow::saveImage()
 bool MarkdownImagePreviewWindow::writeImage(const QString &path) const
 {
     const QByteArray wanted = normalizedFormat(QFileInfo(path).suffix().toLatin1());
-    const bool reencode = !wanted.isEmpty() && wanted != normalizedFormat(m_format) &&
-                          QImageWriter::supportedImageFormats().contains(wanted);
+    const bool reencode = !wanted.isEmpty() && wanted != normalizedFormat(m_format)
+        && QImageWriter::supportedImageFormats().contains(wanted);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcPreview) << "could not open the file to save the image in:" << file.errorString();

@@ -3,7 +3,9 @@
 namespace Scrivlet {
 
 MarkdownImageSource::MarkdownImageSource(QString url, std::optional<int> width, std::optional<int> height)
-    : url(std::move(url)), width(width), height(height)
+    : url(std::move(url))
+    , width(width)
+    , height(height)
 {
 }
 

@@ -12,17 +12,17 @@ QSet<QString> lowercased(const QSet<QString> &schemes)
     return result;
 }
 
-QSet<QString> webAndMail()
-{
-    return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
-}
+QSet<QString> webAndMail() { return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")}; }
 
 } // namespace
 
 MarkdownInteractionOptions::MarkdownInteractionOptions(MarkdownInteractionPolicy links,
                                                        MarkdownInteractionPolicy images,
                                                        const QSet<QString> &allowedLinkSchemes, bool allowsCodeCopy)
-    : links(links), images(images), allowedLinkSchemes(lowercased(allowedLinkSchemes)), allowsCodeCopy(allowsCodeCopy)
+    : links(links)
+    , images(images)
+    , allowedLinkSchemes(lowercased(allowedLinkSchemes))
+    , allowsCodeCopy(allowsCodeCopy)
 {
 }
 

@@ -14,9 +14,12 @@ std::optional<MarkdownInteractionPolicy> MarkdownInteractionPolicy::fromRawValue
 QString MarkdownInteractionPolicy::rawValue() const
 {
     switch (m_value) {
-    case automatic: return QStringLiteral("automatic");
-    case handledByHost: return QStringLiteral("handledByHost");
-    case disabled: return QStringLiteral("disabled");
+    case automatic:
+        return QStringLiteral("automatic");
+    case handledByHost:
+        return QStringLiteral("handledByHost");
+    case disabled:
+        return QStringLiteral("disabled");
     }
     return {};
 }

@@ -20,7 +20,10 @@ public:
         disabled,
     };
 
-    constexpr MarkdownInteractionPolicy(Value value) : m_value(value) {}
+    constexpr MarkdownInteractionPolicy(Value value)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
 
     // Exactly the case names, case-sensitively.
@@ -31,9 +34,6 @@ private:
     Value m_value;
 };
 
-inline size_t qHash(MarkdownInteractionPolicy policy, size_t seed = 0)
-{
-    return qHash(policy.rawValue(), seed);
-}
+inline size_t qHash(MarkdownInteractionPolicy policy, size_t seed = 0) { return qHash(policy.rawValue(), seed); }
 
 } // namespace Scrivlet

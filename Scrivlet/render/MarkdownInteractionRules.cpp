@@ -24,8 +24,9 @@ bool MarkdownInteractionRules::isPreviewableImageUrl(const QUrl &url)
     return scheme == u"http" || scheme == u"https" || scheme == u"data";
 }
 
-std::optional<MarkdownRenderAction::LinkBlocked>
-MarkdownInteractionRules::interceptedNavigation(bool isRendererReady, bool isMainFrame, const QUrl &url)
+std::optional<MarkdownRenderAction::LinkBlocked> MarkdownInteractionRules::interceptedNavigation(bool isRendererReady,
+                                                                                                 bool isMainFrame,
+                                                                                                 const QUrl &url)
 {
     if (!isRendererReady || !isMainFrame || url.isEmpty() || url.scheme() == u"about")
         return std::nullopt;

@@ -27,8 +27,7 @@ public:
     // "about" pages; every other main-frame navigation is refused, so the
     // view never leaves the rendered document.
     static std::optional<MarkdownRenderAction::LinkBlocked> interceptedNavigation(bool isRendererReady,
-                                                                                  bool isMainFrame,
-                                                                                  const QUrl &url);
+                                                                                  bool isMainFrame, const QUrl &url);
 
     // The action to report for a "linkTap" payload ("href"), or nothing. Under
     // the automatic policy an allowed link is opened first, and reported as

@@ -20,15 +20,9 @@ constexpr qsizetype headerSize = 8 + keyIdSize + nonceSize;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-const unsigned char *bytes(QByteArrayView view)
-{
-    return reinterpret_cast<const unsigned char *>(view.data());
-}
+const unsigned char *bytes(QByteArrayView view) { return reinterpret_cast<const unsigned char *>(view.data()); }
 
-unsigned char *bytes(QByteArray &array)
-{
-    return reinterpret_cast<unsigned char *>(array.data());
-}
+unsigned char *bytes(QByteArray &array) { return reinterpret_cast<unsigned char *>(array.data()); }
 
 // A digest of the key under a label of its own, so that it says nothing of
 // the key that the key does not already say to anyone holding the library.
@@ -44,15 +38,13 @@ QByteArray keyId(QByteArrayView key)
     return digest.left(keyIdSize);
 }
 
-bool addAuthenticatedData(EVP_CIPHER_CTX *context, QByteArrayView header, QByteArrayView packageName,
-                          bool encrypting)
+bool addAuthenticatedData(EVP_CIPHER_CTX *context, QByteArrayView header, QByteArrayView packageName, bool encrypting)
 {
     int length = 0;
     const auto update = encrypting ? EVP_EncryptUpdate : EVP_DecryptUpdate;
     if (update(context, nullptr, &length, bytes(header), int(header.size())) != 1)
         return false;
-    return packageName.isEmpty() ||
-           update(context, nullptr, &length, bytes(packageName), int(packageName.size())) == 1;
+    return packageName.isEmpty() || update(context, nullptr, &length, bytes(packageName), int(packageName.size())) == 1;
 }
 
 } // namespace
@@ -73,34 +65,35 @@ std::optional<QByteArray> MarkdownPackageCipher::seal(QByteArrayView content, QB
     const QByteArray header = package;
 
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonceSize), nullptr) != 1 ||
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
-        !addAuthenticatedData(context.get(), header, packageName, true))
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonceSize), nullptr) != 1
+        || EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1
+        || !addAuthenticatedData(context.get(), header, packageName, true))
         return std::nullopt;
 
     QByteArray body(content.size() + tagSize, Qt::Uninitialized);
     int written = 0;
-    if (!content.isEmpty() &&
-        EVP_EncryptUpdate(context.get(), bytes(body), &written, bytes(content), int(content.size())) != 1)
+    if (!content.isEmpty()
+        && EVP_EncryptUpdate(context.get(), bytes(body), &written, bytes(content), int(content.size())) != 1)
         return std::nullopt;
     int finished = 0;
-    if (EVP_EncryptFinal_ex(context.get(), bytes(body) + written, &finished) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize),
-                            bytes(body) + written + finished) != 1)
+    if (EVP_EncryptFinal_ex(context.get(), bytes(body) + written, &finished) != 1
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize), bytes(body) + written + finished)
+            != 1)
         return std::nullopt;
     body.truncate(written + finished + tagSize);
     package.append(body);
     return package;
 }
 
-std::variant<QByteArray, MarkdownPackageCipher::Failure>
-MarkdownPackageCipher::open(QByteArrayView package, QByteArrayView key, QByteArrayView packageName)
+std::variant<QByteArray, MarkdownPackageCipher::Failure> MarkdownPackageCipher::open(QByteArrayView package,
+                                                                                     QByteArrayView key,
+                                                                                     QByteArrayView packageName)
 {
     if (key.size() != keySize)
         return Failure::invalidKey;
-    if (package.size() < headerSize + tagSize || package.size() > INT_MAX || packageName.size() > INT_MAX ||
-        package.first(magic.size()) != magic)
+    if (package.size() < headerSize + tagSize || package.size() > INT_MAX || packageName.size() > INT_MAX
+        || package.first(magic.size()) != magic)
         return Failure::decryptionFailed;
     if (package.sliced(magic.size(), keyIdSize) != QByteArrayView(keyId(key)))
         return Failure::invalidKey;
@@ -111,20 +104,20 @@ MarkdownPackageCipher::open(QByteArrayView package, QByteArrayView key, QByteArr
     QByteArray tag = package.last(tagSize).toByteArray();
 
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonceSize), nullptr) != 1 ||
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
-        !addAuthenticatedData(context.get(), header, packageName, false))
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonceSize), nullptr) != 1
+        || EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1
+        || !addAuthenticatedData(context.get(), header, packageName, false))
         return Failure::decryptionFailed;
 
     QByteArray content(cipherText.size(), Qt::Uninitialized);
     int written = 0;
-    if (!cipherText.isEmpty() &&
-        EVP_DecryptUpdate(context.get(), bytes(content), &written, bytes(cipherText), int(cipherText.size())) != 1)
+    if (!cipherText.isEmpty()
+        && EVP_DecryptUpdate(context.get(), bytes(content), &written, bytes(cipherText), int(cipherText.size())) != 1)
         return Failure::decryptionFailed;
     int finished = 0;
-    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize), bytes(tag)) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), bytes(content) + written, &finished) != 1)
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize), bytes(tag)) != 1
+        || EVP_DecryptFinal_ex(context.get(), bytes(content) + written, &finished) != 1)
         return Failure::decryptionFailed;
     content.truncate(written + finished);
     return content;

@@ -13,10 +13,7 @@ namespace {
 
 const QString backgroundToken = QStringLiteral("--markdown-background");
 
-bool isHorizontalSpace(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
+bool isHorizontalSpace(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
 QJsonObject layout(const MarkdownRenderOptions &options)
 {

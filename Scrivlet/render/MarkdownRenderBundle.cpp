@@ -46,8 +46,8 @@ QStringList MarkdownRenderBundle::libraryFolders()
         const QString folder = loadedLibraryFolder();
         if (folder.isEmpty())
             return QStringList();
-        return QStringList{folder, QDir::cleanPath(folder + QLatin1Char('/') +
-                                                   QString::fromUtf8(SCRIVLET_DATA_FROM_LIBRARY))};
+        return QStringList{folder,
+                           QDir::cleanPath(folder + QLatin1Char('/') + QString::fromUtf8(SCRIVLET_DATA_FROM_LIBRARY))};
     }();
     return folders;
 }
@@ -61,19 +61,10 @@ QStringList MarkdownRenderBundle::applicationFolders()
     return {QCoreApplication::applicationDirPath()};
 }
 
-QStringList MarkdownRenderBundle::searchFolders()
-{
-    return libraryFolders() + applicationFolders();
-}
+QStringList MarkdownRenderBundle::searchFolders() { return libraryFolders() + applicationFolders(); }
 
-void MarkdownRenderBundle::setLibraryFolder(const QString &folder)
-{
-    libraryOverride() = folder;
-}
+void MarkdownRenderBundle::setLibraryFolder(const QString &folder) { libraryOverride() = folder; }
 
-void MarkdownRenderBundle::setApplicationFolder(const QString &folder)
-{
-    applicationOverride() = folder;
-}
+void MarkdownRenderBundle::setApplicationFolder(const QString &folder) { applicationOverride() = folder; }
 
 } // namespace Scrivlet

@@ -23,10 +23,14 @@ QString demangled(const char *name)
 MarkdownRenderError::Reason reasonOf(MarkdownRenderSDKError::Case errorCase)
 {
     switch (errorCase) {
-    case MarkdownRenderSDKError::missingRenderPackage: return MarkdownRenderError::Reason::resourceMissing;
-    case MarkdownRenderSDKError::invalidRenderPackage: return MarkdownRenderError::Reason::resourceInvalid;
-    case MarkdownRenderSDKError::invalidRenderPackageKey: return MarkdownRenderError::Reason::resourceKeyInvalid;
-    case MarkdownRenderSDKError::decryptionFailed: return MarkdownRenderError::Reason::resourceDecryptionFailed;
+    case MarkdownRenderSDKError::missingRenderPackage:
+        return MarkdownRenderError::Reason::resourceMissing;
+    case MarkdownRenderSDKError::invalidRenderPackage:
+        return MarkdownRenderError::Reason::resourceInvalid;
+    case MarkdownRenderSDKError::invalidRenderPackageKey:
+        return MarkdownRenderError::Reason::resourceKeyInvalid;
+    case MarkdownRenderSDKError::decryptionFailed:
+        return MarkdownRenderError::Reason::resourceDecryptionFailed;
     }
     return MarkdownRenderError::Reason::unknown;
 }
@@ -41,8 +45,11 @@ QString underlyingCode(const QString &domain, std::int64_t code)
 const std::array<MarkdownRenderError::Reason, 10> &MarkdownRenderError::Reason::allCases()
 {
     static const std::array<Reason, 10> cases{
-        resourceMissing, resourceInvalid, resourceKeyInvalid, resourceDecryptionFailed, webViewLoadFailed,
-        webContentProcessTerminated, renderFailed, serializationFailed, copyFailed, unknown,
+        resourceMissing,    resourceInvalid,
+        resourceKeyInvalid, resourceDecryptionFailed,
+        webViewLoadFailed,  webContentProcessTerminated,
+        renderFailed,       serializationFailed,
+        copyFailed,         unknown,
     };
     return cases;
 }
@@ -59,23 +66,35 @@ std::optional<MarkdownRenderError::Reason> MarkdownRenderError::Reason::fromRawV
 QString MarkdownRenderError::Reason::rawValue() const
 {
     switch (m_value) {
-    case resourceMissing: return QStringLiteral("resourceMissing");
-    case resourceInvalid: return QStringLiteral("resourceInvalid");
-    case resourceKeyInvalid: return QStringLiteral("resourceKeyInvalid");
-    case resourceDecryptionFailed: return QStringLiteral("resourceDecryptionFailed");
-    case webViewLoadFailed: return QStringLiteral("webViewLoadFailed");
-    case webContentProcessTerminated: return QStringLiteral("webContentProcessTerminated");
-    case renderFailed: return QStringLiteral("renderFailed");
-    case serializationFailed: return QStringLiteral("serializationFailed");
-    case copyFailed: return QStringLiteral("copyFailed");
-    case unknown: return QStringLiteral("unknown");
+    case resourceMissing:
+        return QStringLiteral("resourceMissing");
+    case resourceInvalid:
+        return QStringLiteral("resourceInvalid");
+    case resourceKeyInvalid:
+        return QStringLiteral("resourceKeyInvalid");
+    case resourceDecryptionFailed:
+        return QStringLiteral("resourceDecryptionFailed");
+    case webViewLoadFailed:
+        return QStringLiteral("webViewLoadFailed");
+    case webContentProcessTerminated:
+        return QStringLiteral("webContentProcessTerminated");
+    case renderFailed:
+        return QStringLiteral("renderFailed");
+    case serializationFailed:
+        return QStringLiteral("serializationFailed");
+    case copyFailed:
+        return QStringLiteral("copyFailed");
+    case unknown:
+        return QStringLiteral("unknown");
     }
     return {};
 }
 
 MarkdownRenderError::MarkdownRenderError(Reason reason, QString message, std::optional<QString> underlyingCode)
-    : m_reason(reason), m_message(std::move(message)), m_underlyingCode(std::move(underlyingCode)),
-      m_what(description().toStdString())
+    : m_reason(reason)
+    , m_message(std::move(message))
+    , m_underlyingCode(std::move(underlyingCode))
+    , m_what(description().toStdString())
 {
 }
 
@@ -89,19 +108,14 @@ MarkdownRenderError MarkdownRenderError::webContentTermination()
 {
     return MarkdownRenderError(
         Reason::webContentProcessTerminated,
-        QStringLiteral("The web content process was terminated; the renderer is reloading and will restore the last content."),
+        QStringLiteral(
+            "The web content process was terminated; the renderer is reloading and will restore the last content."),
         std::nullopt);
 }
 
-QString MarkdownRenderError::pageFailureMessage()
-{
-    return QStringLiteral("Markdown render error.");
-}
+QString MarkdownRenderError::pageFailureMessage() { return QStringLiteral("Markdown render error."); }
 
-QString MarkdownRenderError::description() const
-{
-    return m_reason.rawValue() + QStringLiteral(": ") + m_message;
-}
+QString MarkdownRenderError::description() const { return m_reason.rawValue() + QStringLiteral(": ") + m_message; }
 
 bool MarkdownRenderError::operator==(const MarkdownRenderError &other) const
 {
@@ -134,8 +148,7 @@ MarkdownRenderError makeRenderError(std::exception_ptr error, MarkdownRenderErro
         const std::type_info *type = abi::__cxa_current_exception_type();
         const QString domain = type ? demangled(type->name()) : QStringLiteral("unknown");
         return MarkdownRenderError(
-            defaultReason,
-            QStringLiteral("The operation couldn\u2019t be completed. (%1 error 1.)").arg(domain),
+            defaultReason, QStringLiteral("The operation couldn\u2019t be completed. (%1 error 1.)").arg(domain),
             underlyingCode(domain, 1));
     }
     return MarkdownRenderError(defaultReason, QStringLiteral("The operation couldn\u2019t be completed."),

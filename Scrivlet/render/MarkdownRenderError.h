@@ -31,7 +31,10 @@ public:
             unknown,
         };
 
-        constexpr Reason(Value value) : m_value(value) {}
+        constexpr Reason(Value value)
+            : m_value(value)
+        {
+        }
         constexpr operator Value() const { return m_value; }
 
         static const std::array<Reason, 10> &allCases();
@@ -72,10 +75,7 @@ private:
     std::string m_what;
 };
 
-inline size_t qHash(MarkdownRenderError::Reason reason, size_t seed = 0)
-{
-    return qHash(reason.rawValue(), seed);
-}
+inline size_t qHash(MarkdownRenderError::Reason reason, size_t seed = 0) { return qHash(reason.rawValue(), seed); }
 
 // Turns any failure into the error hosts see: a render error stays as it is,
 // a package failure keeps its own reason, and anything else gets

@@ -2,10 +2,7 @@
 
 namespace Scrivlet {
 
-MarkdownRenderEvent MarkdownRenderEvent::rendered(double height)
-{
-    return MarkdownRenderEvent(Rendered{height});
-}
+MarkdownRenderEvent MarkdownRenderEvent::rendered(double height) { return MarkdownRenderEvent(Rendered{height}); }
 
 MarkdownRenderEvent MarkdownRenderEvent::heightChanged(double height)
 {
@@ -22,9 +19,6 @@ MarkdownRenderEvent MarkdownRenderEvent::error(MarkdownRenderError error)
     return MarkdownRenderEvent(Error{std::move(error)});
 }
 
-MarkdownRenderEvent MarkdownRenderEvent::ready()
-{
-    return MarkdownRenderEvent(Ready{});
-}
+MarkdownRenderEvent MarkdownRenderEvent::ready() { return MarkdownRenderEvent(Ready{}); }
 
 } // namespace Scrivlet

@@ -14,11 +14,19 @@ public:
     enum class Kind { rendered, heightChanged, action, error, ready };
 
     // A finished render and the content height, in device-independent pixels.
-    struct Rendered final { double height; };
-    struct HeightChanged final { double height; };
-    struct Action final { MarkdownRenderAction action; };
-    struct Error final { MarkdownRenderError error; };
-    struct Ready final {};
+    struct Rendered final {
+        double height;
+    };
+    struct HeightChanged final {
+        double height;
+    };
+    struct Action final {
+        MarkdownRenderAction action;
+    };
+    struct Error final {
+        MarkdownRenderError error;
+    };
+    struct Ready final { };
 
     // In the order of Kind, so that the variant's index is the kind.
     using Value = std::variant<Rendered, HeightChanged, Action, Error, Ready>;
@@ -29,13 +37,19 @@ public:
     static MarkdownRenderEvent error(MarkdownRenderError error);
     static MarkdownRenderEvent ready();
 
-    explicit MarkdownRenderEvent(Value value) : m_value(std::move(value)) {}
+    explicit MarkdownRenderEvent(Value value)
+        : m_value(std::move(value))
+    {
+    }
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }
     const Value &value() const { return m_value; }
     // The payload when the event is of that case, otherwise null.
     template <typename Case>
-    const Case *as() const { return std::get_if<Case>(&m_value); }
+    const Case *as() const
+    {
+        return std::get_if<Case>(&m_value);
+    }
 
 private:
     Value m_value;

@@ -28,40 +28,23 @@ void registerScheme(const QByteArray &name)
 
 } // namespace
 
-QString MarkdownRenderKit::version()
-{
-    return QStringLiteral("0.0.27");
-}
+QString MarkdownRenderKit::version() { return QStringLiteral("0.0.27"); }
 
-QString MarkdownRenderKit::bridgeVersion()
-{
-    return QStringLiteral("1.0.0");
-}
+QString MarkdownRenderKit::bridgeVersion() { return QStringLiteral("1.0.0"); }
 
-QByteArray MarkdownRenderKit::resourceScheme()
-{
-    return QByteArrayLiteral("kyv-resource");
-}
+QByteArray MarkdownRenderKit::resourceScheme() { return QByteArrayLiteral("kyv-resource"); }
 
-QByteArray MarkdownRenderKit::fontScheme()
-{
-    return QByteArrayLiteral("kyv-font");
-}
+QByteArray MarkdownRenderKit::fontScheme() { return QByteArrayLiteral("kyv-font"); }
 
-QUrl MarkdownRenderKit::renderPageUrl()
-{
-    return QUrl(QStringLiteral("kyv-resource://render/page.html"));
-}
+QUrl MarkdownRenderKit::renderPageUrl() { return QUrl(QStringLiteral("kyv-resource://render/page.html")); }
 
-QUrl MarkdownRenderKit::diagramScriptUrl()
-{
-    return QUrl(QStringLiteral("kyv-resource://render/mermaid.min.js"));
-}
+QUrl MarkdownRenderKit::diagramScriptUrl() { return QUrl(QStringLiteral("kyv-resource://render/mermaid.min.js")); }
 
 void MarkdownRenderKit::registerUrlSchemes()
 {
     if (QCoreApplication::instance())
-        qCWarning(lcKit) << "URL schemes registered after the application object exists; the web engine may ignore them";
+        qCWarning(lcKit)
+            << "URL schemes registered after the application object exists; the web engine may ignore them";
     registerScheme(resourceScheme());
     registerScheme(fontScheme());
 }

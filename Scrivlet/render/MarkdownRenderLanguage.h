@@ -26,7 +26,11 @@ public:
     bool operator==(const MarkdownRenderLanguage &other) const = default;
 
 private:
-    explicit MarkdownRenderLanguage(Kind kind, QString code = {}) : m_kind(kind), m_code(std::move(code)) {}
+    explicit MarkdownRenderLanguage(Kind kind, QString code = {})
+        : m_kind(kind)
+        , m_code(std::move(code))
+    {
+    }
 
     Kind m_kind;
     QString m_code;

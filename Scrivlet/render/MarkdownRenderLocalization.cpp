@@ -75,10 +75,14 @@ Table loadTable(const QString &path)
 QStringList preferencesOf(const MarkdownRenderLanguage &language)
 {
     switch (language.kind()) {
-    case MarkdownRenderLanguage::Kind::automatic: return QLocale::system().uiLanguages();
-    case MarkdownRenderLanguage::Kind::english: return {englishCode};
-    case MarkdownRenderLanguage::Kind::simplifiedChinese: return {QStringLiteral("zh-Hans")};
-    case MarkdownRenderLanguage::Kind::custom: return {language.customCode()};
+    case MarkdownRenderLanguage::Kind::automatic:
+        return QLocale::system().uiLanguages();
+    case MarkdownRenderLanguage::Kind::english:
+        return {englishCode};
+    case MarkdownRenderLanguage::Kind::simplifiedChinese:
+        return {QStringLiteral("zh-Hans")};
+    case MarkdownRenderLanguage::Kind::custom:
+        return {language.customCode()};
     }
     return {};
 }
@@ -134,15 +138,22 @@ QString codeCopied() { return text(QStringLiteral("code.copied"), QStringLiteral
 QString codeCopyFailed() { return text(QStringLiteral("code.copyFailed"), QStringLiteral("Copy failed")); }
 QString diagramFailed()
 {
-    return text(QStringLiteral("diagram.failed"), QStringLiteral("This diagram couldn't be drawn. Here is its source."));
+    return text(QStringLiteral("diagram.failed"),
+                QStringLiteral("This diagram couldn't be drawn. Here is its source."));
 }
 
 QString previewShare() { return text(QStringLiteral("preview.share"), QStringLiteral("Share")); }
 QString previewCopyImage() { return text(QStringLiteral("preview.copyImage"), QStringLiteral("Copy Image")); }
 QString previewSaveImage() { return text(QStringLiteral("preview.saveImage"), QStringLiteral("Save Image\u2026")); }
 QString previewLoading() { return text(QStringLiteral("preview.loading"), QStringLiteral("Loading image\u2026")); }
-QString previewLoadFailed() { return text(QStringLiteral("preview.loadFailed"), QStringLiteral("This image couldn't be loaded.")); }
-QString previewSaveFailed() { return text(QStringLiteral("preview.saveFailed"), QStringLiteral("The image couldn't be saved.")); }
+QString previewLoadFailed()
+{
+    return text(QStringLiteral("preview.loadFailed"), QStringLiteral("This image couldn't be loaded."));
+}
+QString previewSaveFailed()
+{
+    return text(QStringLiteral("preview.saveFailed"), QStringLiteral("The image couldn't be saved."));
+}
 
 MarkdownRenderLanguage language()
 {
@@ -200,10 +211,7 @@ std::optional<QString> preferredLocalization(const QStringList &available, const
     return std::nullopt;
 }
 
-QString defaultTableFolder()
-{
-    return QStringLiteral(":/scrivlet/i18n");
-}
+QString defaultTableFolder() { return QStringLiteral(":/scrivlet/i18n"); }
 
 void resetForTesting(const QString &tableFolder)
 {

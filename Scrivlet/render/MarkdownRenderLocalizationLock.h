@@ -10,7 +10,10 @@ namespace Scrivlet {
 template <typename T>
 class MarkdownRenderLocalizationLock final {
 public:
-    explicit MarkdownRenderLocalizationLock(T value) : m_value(std::move(value)) {}
+    explicit MarkdownRenderLocalizationLock(T value)
+        : m_value(std::move(value))
+    {
+    }
     MarkdownRenderLocalizationLock(const MarkdownRenderLocalizationLock &) = delete;
     MarkdownRenderLocalizationLock &operator=(const MarkdownRenderLocalizationLock &) = delete;
 

@@ -29,7 +29,10 @@ struct MarkdownRenderOptions final {
         // automatic is "auto": follow the window's appearance.
         enum Value { automatic, light, dark };
 
-        constexpr ColorScheme(Value value) : m_value(value) {}
+        constexpr ColorScheme(Value value)
+            : m_value(value)
+        {
+        }
         constexpr operator Value() const { return m_value; }
 
         // Exactly "auto", "light" or "dark", case-sensitively.
@@ -44,7 +47,10 @@ struct MarkdownRenderOptions final {
     public:
         enum Value { fullRerender, incremental };
 
-        constexpr StreamingMode(Value value) : m_value(value) {}
+        constexpr StreamingMode(Value value)
+            : m_value(value)
+        {
+        }
         constexpr operator Value() const { return m_value; }
 
         static std::optional<StreamingMode> fromRawValue(const QString &rawValue);
@@ -59,7 +65,10 @@ struct MarkdownRenderOptions final {
     public:
         enum Value { throttled, deferred };
 
-        constexpr LongBlockStreaming(Value value) : m_value(value) {}
+        constexpr LongBlockStreaming(Value value)
+            : m_value(value)
+        {
+        }
         constexpr operator Value() const { return m_value; }
 
         static std::optional<LongBlockStreaming> fromRawValue(const QString &rawValue);
@@ -111,7 +120,11 @@ struct MarkdownRenderOptions final {
 
     private:
         explicit Width(Kind kind, double value, std::optional<double> upTo)
-            : m_kind(kind), m_value(value), m_upTo(upTo) {}
+            : m_kind(kind)
+            , m_value(value)
+            , m_upTo(upTo)
+        {
+        }
 
         Kind m_kind;
         double m_value;
@@ -167,10 +180,7 @@ inline size_t qHash(MarkdownRenderOptions::ColorScheme scheme, size_t seed = 0)
     return qHash(scheme.rawValue(), seed);
 }
 
-inline size_t qHash(MarkdownRenderOptions::StreamingMode mode, size_t seed = 0)
-{
-    return qHash(mode.rawValue(), seed);
-}
+inline size_t qHash(MarkdownRenderOptions::StreamingMode mode, size_t seed = 0) { return qHash(mode.rawValue(), seed); }
 
 inline size_t qHash(MarkdownRenderOptions::LongBlockStreaming mode, size_t seed = 0)
 {

@@ -35,7 +35,8 @@ QByteArray decipher(QByteArrayView package, const QByteArray &key, const QString
 } // namespace
 
 MarkdownRenderPackages::MarkdownRenderPackages(QStringList searchFolders, QByteArray key)
-    : m_folders(std::move(searchFolders)), m_key(std::move(key))
+    : m_folders(std::move(searchFolders))
+    , m_key(std::move(key))
 {
 }
 
@@ -46,20 +47,11 @@ MarkdownRenderPackages MarkdownRenderPackages::standard()
         QByteArray(reinterpret_cast<const char *>(PackageKey::bytes), sizeof PackageKey::bytes));
 }
 
-QString MarkdownRenderPackages::renderPackageName()
-{
-    return QStringLiteral("MarkdownRenderPackage");
-}
+QString MarkdownRenderPackages::renderPackageName() { return QStringLiteral("MarkdownRenderPackage"); }
 
-QString MarkdownRenderPackages::mermaidPackageName()
-{
-    return QStringLiteral("MarkdownMermaidPackage");
-}
+QString MarkdownRenderPackages::mermaidPackageName() { return QStringLiteral("MarkdownMermaidPackage"); }
 
-QString MarkdownRenderPackages::fileName(const QString &packageName)
-{
-    return packageName + QStringLiteral(".dat");
-}
+QString MarkdownRenderPackages::fileName(const QString &packageName) { return packageName + QStringLiteral(".dat"); }
 
 QString MarkdownRenderPackages::packagePath(const QString &packageName) const
 {

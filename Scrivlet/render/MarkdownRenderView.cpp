@@ -15,9 +15,9 @@ MarkdownRenderView::MarkdownRenderView(const QString &markdown, MarkdownRenderOp
 
 MarkdownRenderView::MarkdownRenderView(const QString &markdown, MarkdownRenderOptions options, EventHandler onEvent,
                                        MarkdownRenderPackages packages, QWidget *parent)
-    : QWidget(parent),
-      m_controller(new MarkdownRenderViewController(std::move(options), std::nullopt, std::move(packages), this)),
-      m_lastMarkdown(markdown)
+    : QWidget(parent)
+    , m_controller(new MarkdownRenderViewController(std::move(options), std::nullopt, std::move(packages), this))
+    , m_lastMarkdown(markdown)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,8 +32,8 @@ MarkdownRenderView::~MarkdownRenderView() = default;
 void MarkdownRenderView::setMarkdown(const QString &markdown)
 {
     // Canonically equivalent texts are the same document: nothing to send.
-    if (markdown == m_lastMarkdown ||
-        markdown.normalized(QString::NormalizationForm_C) == m_lastMarkdown.normalized(QString::NormalizationForm_C))
+    if (markdown == m_lastMarkdown
+        || markdown.normalized(QString::NormalizationForm_C) == m_lastMarkdown.normalized(QString::NormalizationForm_C))
         return;
     const QString previous = std::exchange(m_lastMarkdown, markdown);
     if (const auto rest = appendedText(previous, markdown))
@@ -42,10 +42,7 @@ void MarkdownRenderView::setMarkdown(const QString &markdown)
         m_controller->render(markdown);
 }
 
-void MarkdownRenderView::setOnEvent(EventHandler onEvent)
-{
-    m_controller->setOnEvent(std::move(onEvent));
-}
+void MarkdownRenderView::setOnEvent(EventHandler onEvent) { m_controller->setOnEvent(std::move(onEvent)); }
 
 std::optional<QString> MarkdownRenderView::appendedText(const QString &previous, const QString &text)
 {
@@ -72,9 +69,9 @@ std::optional<QString> MarkdownRenderView::appendedText(const QString &previous,
             return std::nullopt;
         const QStringView previousCluster = QStringView(previous).mid(previousStart, previousEnd - previousStart);
         const QStringView textCluster = QStringView(text).mid(textStart, textEnd - textStart);
-        if (previousCluster != textCluster &&
-            previousCluster.toString().normalized(QString::NormalizationForm_C) !=
-                textCluster.toString().normalized(QString::NormalizationForm_C))
+        if (previousCluster != textCluster
+            && previousCluster.toString().normalized(QString::NormalizationForm_C)
+                != textCluster.toString().normalized(QString::NormalizationForm_C))
             return std::nullopt;
         previousStart = previousEnd;
         textStart = textEnd;

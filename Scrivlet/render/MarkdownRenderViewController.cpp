@@ -52,9 +52,12 @@ MarkdownRenderError repeatedTermination()
 MarkdownColor::Appearance appearanceFor(MarkdownRenderOptions::ColorScheme scheme, const QWidget *widget)
 {
     switch (scheme) {
-    case MarkdownRenderOptions::ColorScheme::light: return MarkdownColor::Appearance::light;
-    case MarkdownRenderOptions::ColorScheme::dark: return MarkdownColor::Appearance::dark;
-    case MarkdownRenderOptions::ColorScheme::automatic: break;
+    case MarkdownRenderOptions::ColorScheme::light:
+        return MarkdownColor::Appearance::light;
+    case MarkdownRenderOptions::ColorScheme::dark:
+        return MarkdownColor::Appearance::dark;
+    case MarkdownRenderOptions::ColorScheme::automatic:
+        break;
     }
     const QColor window = widget ? widget->palette().color(QPalette::Window) : QPalette().color(QPalette::Window);
     return window.lightness() < 128 ? MarkdownColor::Appearance::dark : MarkdownColor::Appearance::light;
@@ -72,8 +75,11 @@ MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions
 MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions options,
                                                            std::optional<QString> initialMarkdown,
                                                            MarkdownRenderPackages packages, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options)), m_initialMarkdown(std::move(initialMarkdown)),
-      m_packages(std::move(packages)), m_linkOpener(&MarkdownLinkOpener::open)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_initialMarkdown(std::move(initialMarkdown))
+    , m_packages(std::move(packages))
+    , m_linkOpener(&MarkdownLinkOpener::open)
 {
     m_webView = makeWebView(m_options, m_packages, this);
     auto *layout = new QVBoxLayout(this);
@@ -137,20 +143,11 @@ void MarkdownRenderViewController::appendChunk(const QString &chunk, bool isFina
     enqueue({PendingCommand::Kind::appendChunk, chunk, isFinal});
 }
 
-void MarkdownRenderViewController::startStreaming()
-{
-    enqueue({PendingCommand::Kind::startStreaming, {}});
-}
+void MarkdownRenderViewController::startStreaming() { enqueue({PendingCommand::Kind::startStreaming, {}}); }
 
-void MarkdownRenderViewController::finishStreaming()
-{
-    enqueue({PendingCommand::Kind::finishStreaming, {}});
-}
+void MarkdownRenderViewController::finishStreaming() { enqueue({PendingCommand::Kind::finishStreaming, {}}); }
 
-void MarkdownRenderViewController::clear()
-{
-    enqueue({PendingCommand::Kind::clear, {}});
-}
+void MarkdownRenderViewController::clear() { enqueue({PendingCommand::Kind::clear, {}}); }
 
 void MarkdownRenderViewController::reload()
 {
@@ -165,33 +162,38 @@ void MarkdownRenderViewController::contentHeight(std::function<void(double heigh
     // replaced in the middle of a page load. So the answer is passed on from
     // the event loop, to a controller that still exists.
     QPointer<MarkdownRenderViewController> self(const_cast<MarkdownRenderViewController *>(this));
-    m_webView->page()->runJavaScript(QStringLiteral("window.getContentHeight()"),
-                                     [self, done = std::move(done)](const QVariant &result) {
-        if (!self)
-            return;
-        const int type = result.typeId();
-        const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
-                              type == QMetaType::UInt || type == QMetaType::ULongLong;
-        const double height = isNumber ? result.toDouble() : 0;
-        QMetaObject::invokeMethod(
-            self.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); }, Qt::QueuedConnection);
-    });
+    m_webView->page()->runJavaScript(
+        QStringLiteral("window.getContentHeight()"), [self, done = std::move(done)](const QVariant &result) {
+            if (!self)
+                return;
+            const int type = result.typeId();
+            const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+                || type == QMetaType::UInt || type == QMetaType::ULongLong;
+            const double height = isNumber ? result.toDouble() : 0;
+            QMetaObject::invokeMethod(
+                self.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); },
+                Qt::QueuedConnection);
+        });
 }
 
-void MarkdownRenderViewController::contentSizeCategoryDidChange()
-{
-    applyFontSize();
-}
+void MarkdownRenderViewController::contentSizeCategoryDidChange() { applyFontSize(); }
 
 void MarkdownRenderViewController::enqueue(PendingCommand command)
 {
     switch (command.kind) {
     case PendingCommand::Kind::render:
-    case PendingCommand::Kind::renderStream: m_contentBuffer = command.text; break;
-    case PendingCommand::Kind::appendChunk: m_contentBuffer += command.text; break;
+    case PendingCommand::Kind::renderStream:
+        m_contentBuffer = command.text;
+        break;
+    case PendingCommand::Kind::appendChunk:
+        m_contentBuffer += command.text;
+        break;
     case PendingCommand::Kind::startStreaming:
-    case PendingCommand::Kind::clear: m_contentBuffer.clear(); break;
-    case PendingCommand::Kind::finishStreaming: break;
+    case PendingCommand::Kind::clear:
+        m_contentBuffer.clear();
+        break;
+    case PendingCommand::Kind::finishStreaming:
+        break;
     }
     if (m_rendererReady && !m_replaying)
         perform(command);
@@ -245,9 +247,9 @@ void MarkdownRenderViewController::evaluate(const QString &expression)
 {
     // The engine gives no word of a script that threw, so the call reports
     // its own exception.
-    const QString script = QStringLiteral("(function () { try { ") + expression +
-                           QStringLiteral("; return null; } catch (error) { return { exception: String(error && "
-                                          "error.message || error) }; } })()");
+    const QString script = QStringLiteral("(function () { try { ") + expression
+        + QStringLiteral("; return null; } catch (error) { return { exception: String(error && "
+                         "error.message || error) }; } })()");
     QPointer<MarkdownRenderViewController> self(this);
     const quint64 generation = m_pageGeneration;
     m_webView->page()->runJavaScript(script, [self, generation](const QVariant &result) {
@@ -256,9 +258,9 @@ void MarkdownRenderViewController::evaluate(const QString &expression)
         const QVariantMap answer = result.toMap();
         if (!answer.contains(QStringLiteral("exception")))
             return;
-        const MarkdownPlatformError failure(
-            scriptErrorDomain, 4,
-            QStringLiteral("A JavaScript exception occurred: ") + answer.value(QStringLiteral("exception")).toString());
+        const MarkdownPlatformError failure(scriptErrorDomain, 4,
+                                            QStringLiteral("A JavaScript exception occurred: ")
+                                                + answer.value(QStringLiteral("exception")).toString());
         self->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::renderFailed)));
     });
 }
@@ -321,8 +323,8 @@ void MarkdownRenderViewController::applyFontSize()
     if (!m_rendererReady)
         return;
     const QString size = MarkdownCSS::px(MarkdownCSS::roundedToTenth(m_options.baseFontSize));
-    m_webView->page()->runJavaScript(
-        QStringLiteral("window.MarkdownRender && window.MarkdownRender.setFontSize('") + size + QStringLiteral("')"));
+    m_webView->page()->runJavaScript(QStringLiteral("window.MarkdownRender && window.MarkdownRender.setFontSize('")
+                                     + size + QStringLiteral("')"));
 }
 
 void MarkdownRenderViewController::recoverFromTermination()
@@ -410,9 +412,6 @@ void MarkdownRenderViewController::raise(const MarkdownRenderEvent &event)
     handler(event);
 }
 
-bool MarkdownRenderViewController::openLink(const QUrl &url) const
-{
-    return m_linkOpener(url);
-}
+bool MarkdownRenderViewController::openLink(const QUrl &url) const { return m_linkOpener(url); }
 
 } // namespace Scrivlet

@@ -20,7 +20,8 @@ bool isResource(const QUrl &url, const QUrl &expected)
 
 } // namespace
 
-MarkdownRequestInterceptor::MarkdownRequestInterceptor(QObject *parent) : QWebEngineUrlRequestInterceptor(parent)
+MarkdownRequestInterceptor::MarkdownRequestInterceptor(QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
 {
 }
 
@@ -28,8 +29,8 @@ bool MarkdownRequestInterceptor::allows(const QUrl &url, QWebEngineUrlRequestInf
 {
     const QString scheme = url.scheme();
     if (scheme == QLatin1String(MarkdownRenderKit::resourceScheme())) {
-        return (type == Type::ResourceTypeMainFrame && isResource(url, MarkdownRenderKit::renderPageUrl())) ||
-               (type == Type::ResourceTypeScript && isResource(url, MarkdownRenderKit::diagramScriptUrl()));
+        return (type == Type::ResourceTypeMainFrame && isResource(url, MarkdownRenderKit::renderPageUrl()))
+            || (type == Type::ResourceTypeScript && isResource(url, MarkdownRenderKit::diagramScriptUrl()));
     }
     if (scheme == QLatin1String(MarkdownRenderKit::fontScheme()))
         return type == Type::ResourceTypeFontResource;
@@ -38,8 +39,8 @@ bool MarkdownRequestInterceptor::allows(const QUrl &url, QWebEngineUrlRequestInf
     if (scheme == u"data") {
         // The fallback page, diagrams drawn as images, and the math fonts
         // inlined into the page's style sheet.
-        return type == Type::ResourceTypeMainFrame || type == Type::ResourceTypeImage ||
-               type == Type::ResourceTypeFontResource;
+        return type == Type::ResourceTypeMainFrame || type == Type::ResourceTypeImage
+            || type == Type::ResourceTypeFontResource;
     }
     if (scheme == u"about")
         return type == Type::ResourceTypeMainFrame;

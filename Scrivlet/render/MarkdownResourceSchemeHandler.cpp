@@ -45,7 +45,9 @@ bool isUtf8(const QByteArray &bytes)
 
 MarkdownResourceSchemeHandler::MarkdownResourceSchemeHandler(MarkdownRenderPackages packages, bool servesDiagrams,
                                                              QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), m_packages(std::move(packages)), m_servesDiagrams(servesDiagrams)
+    : QWebEngineUrlSchemeHandler(parent)
+    , m_packages(std::move(packages))
+    , m_servesDiagrams(servesDiagrams)
 {
 }
 

@@ -7,7 +7,8 @@
 namespace Scrivlet {
 
 MarkdownSchemeReply::MarkdownSchemeReply(QByteArray contentType, QByteArray body)
-    : m_contentType(std::move(contentType)), m_body(std::move(body))
+    : m_contentType(std::move(contentType))
+    , m_body(std::move(body))
 {
 }
 

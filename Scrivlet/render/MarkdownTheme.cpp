@@ -24,10 +24,7 @@ QJsonObject jsonOf(const MarkdownTheme::Tokens &tokens)
     return object;
 }
 
-int channel(double component)
-{
-    return static_cast<int>(std::clamp(std::round(component * 255), 0.0, 255.0));
-}
+int channel(double component) { return static_cast<int>(std::clamp(std::round(component * 255), 0.0, 255.0)); }
 
 } // namespace
 
@@ -47,9 +44,12 @@ QString MarkdownTheme::Preset::rawValue() const
 
 MarkdownTheme::MarkdownTheme(Preset preset, Tokens lightTokens, Tokens darkTokens, Tokens metricTokens,
                              Tokens codeLightTokens, Tokens codeDarkTokens)
-    : preset(preset), lightTokens(std::move(lightTokens)), darkTokens(std::move(darkTokens)),
-      metricTokens(std::move(metricTokens)), codeLightTokens(std::move(codeLightTokens)),
-      codeDarkTokens(std::move(codeDarkTokens))
+    : preset(preset)
+    , lightTokens(std::move(lightTokens))
+    , darkTokens(std::move(darkTokens))
+    , metricTokens(std::move(metricTokens))
+    , codeLightTokens(std::move(codeLightTokens))
+    , codeDarkTokens(std::move(codeDarkTokens))
 {
 }
 

@@ -20,7 +20,10 @@ struct MarkdownTheme final {
     public:
         enum Value { system, github };
 
-        constexpr Preset(Value value) : m_value(value) {}
+        constexpr Preset(Value value)
+            : m_value(value)
+        {
+        }
         constexpr operator Value() const { return m_value; }
 
         // Exactly the case names, case-sensitively.
@@ -82,9 +85,6 @@ struct MarkdownTheme final {
     Tokens codeDarkTokens;
 };
 
-inline size_t qHash(MarkdownTheme::Preset preset, size_t seed = 0)
-{
-    return qHash(preset.rawValue(), seed);
-}
+inline size_t qHash(MarkdownTheme::Preset preset, size_t seed = 0) { return qHash(preset.rawValue(), seed); }
 
 } // namespace Scrivlet

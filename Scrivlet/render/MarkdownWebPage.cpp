@@ -25,9 +25,8 @@ void restrict(QWebEngineSettings *settings)
          {S::JavascriptCanOpenWindows, S::JavascriptCanPaste, S::LocalContentCanAccessRemoteUrls,
           S::LocalContentCanAccessFileUrls, S::PluginsEnabled, S::PdfViewerEnabled, S::FullScreenSupportEnabled,
           S::ScreenCaptureEnabled, S::HyperlinkAuditingEnabled, S::DnsPrefetchEnabled, S::NavigateOnDropEnabled,
-          S::AutoLoadIconsForPage, S::TouchIconsEnabled, S::WebGLEnabled, S::LocalStorageEnabled,
-          S::ErrorPageEnabled, S::AllowRunningInsecureContent, S::AllowGeolocationOnInsecureOrigins,
-          S::AllowWindowActivationFromJavaScript})
+          S::AutoLoadIconsForPage, S::TouchIconsEnabled, S::WebGLEnabled, S::LocalStorageEnabled, S::ErrorPageEnabled,
+          S::AllowRunningInsecureContent, S::AllowGeolocationOnInsecureOrigins, S::AllowWindowActivationFromJavaScript})
         settings->setAttribute(attribute, false);
     // Links of schemes the engine does not know would otherwise be handed to
     // the desktop by the engine itself, past the link policy.
@@ -37,7 +36,8 @@ void restrict(QWebEngineSettings *settings)
 } // namespace
 
 MarkdownWebPage::MarkdownWebPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent), m_interceptor(new MarkdownRequestInterceptor(this))
+    : QWebEnginePage(profile, parent)
+    , m_interceptor(new MarkdownRequestInterceptor(this))
 {
     restrict(settings());
     setUrlRequestInterceptor(m_interceptor);
@@ -56,32 +56,20 @@ MarkdownWebPage::MarkdownWebPage(QWebEngineProfile *profile, QObject *parent)
 
 MarkdownWebPage::~MarkdownWebPage() = default;
 
-void MarkdownWebPage::setBridgeChannel(QWebChannel *channel, quint32 worldId)
-{
-    setWebChannel(channel, worldId);
-}
+void MarkdownWebPage::setBridgeChannel(QWebChannel *channel, quint32 worldId) { setWebChannel(channel, worldId); }
 
 bool MarkdownWebPage::isRenderPageUrl(const QUrl &url)
 {
     const QUrl page = MarkdownRenderKit::renderPageUrl();
-    return url.scheme() == page.scheme() && url.host() == page.host() && url.path() == page.path() &&
-           !url.hasQuery() && url.port() == -1 && url.userInfo().isEmpty();
+    return url.scheme() == page.scheme() && url.host() == page.host() && url.path() == page.path() && !url.hasQuery()
+        && url.port() == -1 && url.userInfo().isEmpty();
 }
 
-void MarkdownWebPage::loadRenderPage()
-{
-    load(MarkdownRenderKit::renderPageUrl());
-}
+void MarkdownWebPage::loadRenderPage() { load(MarkdownRenderKit::renderPageUrl()); }
 
-void MarkdownWebPage::showFallbackPage(const QString &message)
-{
-    setHtml(MarkdownFallbackPage::html(message));
-}
+void MarkdownWebPage::showFallbackPage(const QString &message) { setHtml(MarkdownFallbackPage::html(message)); }
 
-bool MarkdownWebPage::isShowingRenderPage() const
-{
-    return isRenderPageUrl(url());
-}
+bool MarkdownWebPage::isShowingRenderPage() const { return isRenderPageUrl(url()); }
 
 bool MarkdownWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
@@ -103,17 +91,23 @@ void MarkdownWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
                                                int lineNumber, const QString &sourceID)
 {
     switch (level) {
-    case InfoMessageLevel: qCInfo(lcPage).noquote() << sourceID << lineNumber << message; break;
-    case WarningMessageLevel: qCWarning(lcPage).noquote() << sourceID << lineNumber << message; break;
-    case ErrorMessageLevel: qCWarning(lcPage).noquote() << "error:" << sourceID << lineNumber << message; break;
+    case InfoMessageLevel:
+        qCInfo(lcPage).noquote() << sourceID << lineNumber << message;
+        break;
+    case WarningMessageLevel:
+        qCWarning(lcPage).noquote() << sourceID << lineNumber << message;
+        break;
+    case ErrorMessageLevel:
+        qCWarning(lcPage).noquote() << "error:" << sourceID << lineNumber << message;
+        break;
     }
 }
 
 void MarkdownWebPage::decideNewWindow(QWebEngineNewWindowRequest &request)
 {
     // A new window counts as the main frame; it is never opened either way.
-    if (const auto blocked =
-            MarkdownInteractionRules::interceptedNavigation(m_rendererReady, true, request.requestedUrl()))
+    if (const auto blocked
+        = MarkdownInteractionRules::interceptedNavigation(m_rendererReady, true, request.requestedUrl()))
         emit navigationBlocked(blocked->url, blocked->scheme);
 }
 

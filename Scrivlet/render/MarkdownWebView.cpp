@@ -23,10 +23,21 @@ bool isRemovable(const QAction *action, const QWebEnginePage &page)
 {
     using P = QWebEnginePage;
     static const P::WebAction removed[] = {
-        P::Reload, P::ReloadAndBypassCache, P::Back, P::Forward, P::Stop,
-        P::OpenLinkInThisWindow, P::OpenLinkInNewWindow, P::OpenLinkInNewTab, P::OpenLinkInNewBackgroundTab,
-        P::DownloadLinkToDisk, P::DownloadImageToDisk, P::DownloadMediaToDisk,
-        P::ViewSource, P::SavePage, P::InspectElement,
+        P::Reload,
+        P::ReloadAndBypassCache,
+        P::Back,
+        P::Forward,
+        P::Stop,
+        P::OpenLinkInThisWindow,
+        P::OpenLinkInNewWindow,
+        P::OpenLinkInNewTab,
+        P::OpenLinkInNewBackgroundTab,
+        P::DownloadLinkToDisk,
+        P::DownloadImageToDisk,
+        P::DownloadMediaToDisk,
+        P::ViewSource,
+        P::SavePage,
+        P::InspectElement,
     };
     for (const auto webAction : removed) {
         if (page.action(webAction) == action)
@@ -37,10 +48,14 @@ bool isRemovable(const QAction *action, const QWebEnginePage &page)
 
 } // namespace
 
-MarkdownWebView::MarkdownWebView(MarkdownRenderPackages packages, const QList<MarkdownFont> &fonts,
-                                 bool servesDiagrams, QWidget *parent)
-    : QWebEngineView(parent), m_packages(std::move(packages)), m_fonts(fonts), m_servesDiagrams(servesDiagrams),
-      m_profile(nullptr), m_page(nullptr)
+MarkdownWebView::MarkdownWebView(MarkdownRenderPackages packages, const QList<MarkdownFont> &fonts, bool servesDiagrams,
+                                 QWidget *parent)
+    : QWebEngineView(parent)
+    , m_packages(std::move(packages))
+    , m_fonts(fonts)
+    , m_servesDiagrams(servesDiagrams)
+    , m_profile(nullptr)
+    , m_page(nullptr)
 {
     m_profile = makeProfile();
     m_page = new MarkdownWebPage(m_profile, this);

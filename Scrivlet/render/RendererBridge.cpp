@@ -56,7 +56,10 @@ QWebEngineScript mainFrameScript(const QString &name, const QString &source, QWe
 
 } // namespace
 
-RendererBridge::RendererBridge(MarkdownRenderViewController *owner) : m_owner(owner) {}
+RendererBridge::RendererBridge(MarkdownRenderViewController *owner)
+    : m_owner(owner)
+{
+}
 
 void RendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &channel)
 {
@@ -65,7 +68,8 @@ void RendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &channe
     const MarkdownRenderOptions &options = m_owner->options();
     page.scripts().insert(configurationScript(options));
     page.scripts().insert(eventScript(options.interaction));
-    channel.setReceiver([this](const QString &handlerName, const QJsonValue &body) { handleMessage(handlerName, body); });
+    channel.setReceiver(
+        [this](const QString &handlerName, const QJsonValue &body) { handleMessage(handlerName, body); });
     // Queued: recovery replaces the page, which cannot happen inside the
     // page's own signal. A report that comes round after its page was
     // replaced is dropped.
@@ -205,16 +209,14 @@ RendererBridge::Message RendererBridge::parseMessage(const QString &handlerName,
 
 MarkdownRenderError RendererBridge::errorFromPayload(const QJsonObject &payload, MarkdownRenderError::Reason reason)
 {
-    QString message = stringValue(payload, QStringLiteral("error"))
-                          .value_or(stringValue(payload, QStringLiteral("message"))
-                                        .value_or(MarkdownRenderError::pageFailureMessage()));
+    QString message
+        = stringValue(payload, QStringLiteral("error"))
+              .value_or(
+                  stringValue(payload, QStringLiteral("message")).value_or(MarkdownRenderError::pageFailureMessage()));
     return MarkdownRenderError(reason, std::move(message), std::nullopt);
 }
 
-double RendererBridge::numberValue(const QJsonValue &value)
-{
-    return value.isDouble() ? value.toDouble() : 0;
-}
+double RendererBridge::numberValue(const QJsonValue &value) { return value.isDouble() ? value.toDouble() : 0; }
 
 void RendererBridge::handleMessage(const QString &handlerName, const QJsonValue &body)
 {
@@ -251,10 +253,10 @@ void RendererBridge::dispatch(MarkdownRenderViewController &owner, const Message
         owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::taskToggled(
             checked.isBool() && checked.toBool(), stringValue(payload, QStringLiteral("text")))));
     } else if (action == u"extensionTap") {
-        owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::extensionTapped(
-            stringValue(payload, QStringLiteral("name")).value_or(QString()),
-            stringValue(payload, QStringLiteral("action")).value_or(QString()),
-            stringValue(payload, QStringLiteral("value")))));
+        owner.raise(MarkdownRenderEvent::action(
+            MarkdownRenderAction::extensionTapped(stringValue(payload, QStringLiteral("name")).value_or(QString()),
+                                                  stringValue(payload, QStringLiteral("action")).value_or(QString()),
+                                                  stringValue(payload, QStringLiteral("value")))));
     } else if (action == u"renderError") {
         owner.raise(MarkdownRenderEvent::error(errorFromPayload(payload, Reason::renderFailed)));
     } else {
@@ -325,11 +327,12 @@ void RendererBridge::loadingChanged(const QWebEngineLoadingInfo &info)
     // refused) is no failure. Nor is a load that failed without any error:
     // that is how the engine ends a load whose render process died, which
     // is reported, and recovered from, on its own.
-    if (!m_owner || info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
-        info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
+    if (!m_owner || info.status() != QWebEngineLoadingInfo::LoadFailedStatus
+        || info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
         return;
     const char *domain = QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>().valueToKey(info.errorDomain());
-    const MarkdownPlatformError failure(QStringLiteral("QtWebEngine.") + QString::fromLatin1(domain ? domain : "UnknownErrorDomain"),
+    const MarkdownPlatformError failure(QStringLiteral("QtWebEngine.")
+                                            + QString::fromLatin1(domain ? domain : "UnknownErrorDomain"),
                                         info.errorCode(), info.errorString());
     qCWarning(lcBridge) << "a page load failed:" << failure.domain() << failure.code();
     m_owner->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::webViewLoadFailed)));

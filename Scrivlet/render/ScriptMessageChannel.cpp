@@ -27,7 +27,9 @@ QString channelClientSource()
 
 } // namespace
 
-ScriptMessageChannel::ScriptMessageChannel(QObject *parent) : QObject(parent), m_channel(new QWebChannel(this))
+ScriptMessageChannel::ScriptMessageChannel(QObject *parent)
+    : QObject(parent)
+    , m_channel(new QWebChannel(this))
 {
     m_channel->registerObject(objectId(), this);
 }
@@ -49,14 +51,12 @@ const QStringList &ScriptMessageChannel::handlerNames()
     return names;
 }
 
-QString ScriptMessageChannel::objectId()
-{
-    return QStringLiteral("scrivletMessages");
-}
+QString ScriptMessageChannel::objectId() { return QStringLiteral("scrivletMessages"); }
 
 QWebEngineScript ScriptMessageChannel::script()
 {
-    const QString names = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlerNames())).toJson(QJsonDocument::Compact));
+    const QString names
+        = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlerNames())).toJson(QJsonDocument::Compact));
     const QString id = QString::fromUtf8(QJsonDocument(QJsonArray{objectId()}).toJson(QJsonDocument::Compact));
     // The body is copied when it is posted, as WebKit does, so that a later
     // change by the page does not travel; what JSON cannot carry arrives as

@@ -42,7 +42,8 @@ TEST(CSSTests, compactNumbersFollowPrintfG)
         const char *text;
     };
     const Case cases[] = {
-        {1.0, "1"}, {1.75, "1.75"}, {0.333, "0.333"}, {1.0 / 3, "0.333333"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
+        {1.0, "1"},         {1.75, "1.75"}, {0.333, "0.333"}, {1.0 / 3, "0.333333"}, {1234567, "1.23457e+06"},
+        {0.00001, "1e-05"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MarkdownCSS::compactNumber(c.value).toStdString(), c.text);

@@ -23,8 +23,7 @@ TEST(ChatReasoningConfigurationTests, defaultsAreEnabledWithTheFiveTagsAndRender
     const auto configuration = MarkdownChatReasoningConfiguration::defaults();
     EXPECT_TRUE(configuration.isEnabled);
     EXPECT_TRUE(configuration.parsesInlineTags);
-    EXPECT_EQ(configuration.tags,
-              (QStringList{u"think"_s, u"thinking"_s, u"thought"_s, u"reasoning"_s, u"reason"_s}));
+    EXPECT_EQ(configuration.tags, (QStringList{u"think"_s, u"thinking"_s, u"thought"_s, u"reasoning"_s, u"reason"_s}));
     EXPECT_TRUE(configuration.collapsesWhenAnswerBegins);
     EXPECT_FALSE(configuration.isExpandedByDefault);
     EXPECT_EQ(configuration.thinkingLabel, u"Thinking\u2026"_s);
@@ -48,9 +47,10 @@ TEST(ChatReasoningConfigurationTests, pageObjectNamesEveryFieldAsThePageReadsIt)
 {
     const MarkdownChatReasoningConfiguration configuration(false, true, {u"think"_s}, false, true, u"Thinking\u2026"_s,
                                                            u"Done \"now\""_s, u"{seconds}s"_s);
-    EXPECT_EQ(compact(reasoningPageObject(configuration)),
-              uR"({"autoCollapse":false,"defaultExpanded":true,"enabled":false,"inlineTags":true,)"
-              uR"("labels":{"done":"Done \"now\"","duration":"{seconds}s","thinking":"Thinking…"},"tags":["think"]})"_s);
+    EXPECT_EQ(
+        compact(reasoningPageObject(configuration)),
+        uR"({"autoCollapse":false,"defaultExpanded":true,"enabled":false,"inlineTags":true,)"
+        uR"("labels":{"done":"Done \"now\"","duration":"{seconds}s","thinking":"Thinking…"},"tags":["think"]})"_s);
 }
 
 TEST(ChatReasoningConfigurationTests, equalOnlyWhenEveryFieldIs)

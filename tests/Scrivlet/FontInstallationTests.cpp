@@ -67,8 +67,8 @@ TEST(FontInstallationTests, fontsInstallTheHandlerAndAMainFrameScriptAtDocumentC
     QWebEngineProfile profile;
     const QList<MarkdownFont> fonts{face(u"Test A"_s, u"/fonts/a.ttf"_s), face(u"Test B"_s, u"/fonts/b.otf"_s)};
     MarkdownFontInstallation::install(fonts, profile);
-    const auto *handler =
-        qobject_cast<const MarkdownFontSchemeHandler *>(profile.urlSchemeHandler(MarkdownRenderKit::fontScheme()));
+    const auto *handler
+        = qobject_cast<const MarkdownFontSchemeHandler *>(profile.urlSchemeHandler(MarkdownRenderKit::fontScheme()));
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->fonts(), fonts);
     const QList<QWebEngineScript> scripts = profile.scripts()->find(MarkdownFontInstallation::scriptName());
@@ -84,8 +84,8 @@ TEST(FontInstallationTests, theScriptListsTheFacesInOrderWithSortedKeys)
         {face(u"Test Serif"_s, u"/f/serif.ttf"_s), face(u"Test CJK"_s, u"/f/cjk.otf"_s, MarkdownFont::cjkRange())});
     EXPECT_EQ(facesJson(script),
               uR"j([{"family":"Test Serif","src":"url(\"kyv-font://font/0\")","style":"normal","weight":"400"},)j"
-              uR"j({"family":"Test CJK","src":"url(\"kyv-font://font/1\")","style":"normal","unicodeRange":")j"_s +
-                  MarkdownFont::cjkRange() + uR"j(","weight":"400"}])j"_s);
+              uR"j({"family":"Test CJK","src":"url(\"kyv-font://font/1\")","style":"normal","unicodeRange":")j"_s
+                  + MarkdownFont::cjkRange() + uR"j(","weight":"400"}])j"_s);
     EXPECT_TRUE(script.contains(u"if (!document.fonts || typeof FontFace !== 'function') return;"_s));
     EXPECT_TRUE(script.contains(u"display: 'block'"_s));
 }

@@ -11,8 +11,8 @@ namespace {
 
 MarkdownFont font(const QString &file, std::optional<QString> range = std::nullopt)
 {
-    return MarkdownFont(u"Reading Serif"_s, QUrl::fromLocalFile(u"/usr/share/fonts/"_s + file), u"400"_s,
-                        u"normal"_s, std::move(range));
+    return MarkdownFont(u"Reading Serif"_s, QUrl::fromLocalFile(u"/usr/share/fonts/"_s + file), u"400"_s, u"normal"_s,
+                        std::move(range));
 }
 
 QString compact(const QJsonObject &object)
@@ -37,9 +37,14 @@ TEST(FontTests, mimeTypeFollowsTheExtensionInAnyCase)
         const char16_t *mime;
     };
     const Case cases[] = {
-        {u"a.otf", u"font/otf"},      {u"a.ttf", u"font/ttf"},     {u"A.TTF", u"font/ttf"},
-        {u"a.woff2", u"font/woff2"},  {u"a.WOFF", u"font/woff"},   {u"a.otc", u"application/octet-stream"},
-        {u"a", u"application/octet-stream"}, {u"a.ttf.gz", u"application/octet-stream"},
+        {u"a.otf", u"font/otf"},
+        {u"a.ttf", u"font/ttf"},
+        {u"A.TTF", u"font/ttf"},
+        {u"a.woff2", u"font/woff2"},
+        {u"a.WOFF", u"font/woff"},
+        {u"a.otc", u"application/octet-stream"},
+        {u"a", u"application/octet-stream"},
+        {u"a.ttf.gz", u"application/octet-stream"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(font(QString::fromUtf16(c.file)).mimeType(), QString::fromUtf16(c.mime))

@@ -8,13 +8,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -22,8 +22,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -140,8 +140,8 @@ private:
             ++m_requests;
             const QByteArray path = requestLine.value(1);
             const auto found = m_routes.find(path);
-            const Route route = found != m_routes.end() ? found->second
-                                                        : Route{404, "text/plain", "not found", {}, {}, false, false};
+            const Route route
+                = found != m_routes.end() ? found->second : Route{404, "text/plain", "not found", {}, {}, false, false};
             if (route.silent)
                 return;
             QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + " Test\r\n";
@@ -205,8 +205,7 @@ protected:
     // the image's height has to leave room for.
     static int chromeHeight(const Preview &window)
     {
-        return (window.frameGeometry().height() - window.height()) +
-               (window.height() - window.contentArea()->height());
+        return (window.frameGeometry().height() - window.height()) + (window.height() - window.contentArea()->height());
     }
 };
 
@@ -257,9 +256,9 @@ TEST_F(ImagePreviewTests, dataImageLoadsWithoutTheNetworkAndSizesItselfWithinThe
         EXPECT_TRUE(sameImage(window->image(), image));
 
         const double scale = std::min({1152.0 / c.image.width(), 1.0, (700.0 - chrome) / c.image.height()});
-        const QSize expected(std::max<int>(Preview::minimumWindowSize.width(), std::lround(scale * c.image.width())),
-                             std::max<int>(Preview::minimumWindowSize.height() - ownChrome,
-                                           std::lround(scale * c.image.height())));
+        const QSize expected(
+            std::max<int>(Preview::minimumWindowSize.width(), std::lround(scale * c.image.width())),
+            std::max<int>(Preview::minimumWindowSize.height() - ownChrome, std::lround(scale * c.image.height())));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->contentArea()->size() == expected; }, patienceMs))
             << "content " << window->contentArea()->width() << "x" << window->contentArea()->height() << ", expected "
             << expected.width() << "x" << expected.height();
@@ -279,8 +278,8 @@ TEST_F(ImagePreviewTests, theFitOfALargeImageFollowsTheWorkedExample)
     const int chrome = chromeHeight(*window);
     const double scale = std::min(1152.0 / 4000, (700.0 - chrome) / 3000);
     EXPECT_LT(scale, 1152.0 / 4000) << "the height limits this image";
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window->contentArea()->height() == std::lround(3000 * scale); }, patienceMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->contentArea()->height() == std::lround(3000 * scale); }, patienceMs));
     EXPECT_EQ(window->contentArea()->width(), std::lround(4000 * scale));
 }
 
@@ -321,13 +320,15 @@ TEST_F(ImagePreviewTests, refusesErrorRepliesOversizeBodiesAndWhatIsNoImage)
         {"an error page", Route{.status = 500, .contentType = "text/html", .body = "<h1>Oops</h1>"}, State::failed,
          false},
         {"a stalled error reply", Route{.status = 403, .body = small, .stalls = true}, State::failed, true},
-        {"an HTML page", Route{.contentType = "text/html", .body = "<html><body>Not here</body></html>"},
-         State::failed, false},
+        {"an HTML page", Route{.contentType = "text/html", .body = "<html><body>Not here</body></html>"}, State::failed,
+         false},
         {"a body over the limit", Route{.body = large}, State::failed, false},
-        {"a body over the limit without a length",
-         Route{.body = large, .length = Route::Length::none, .stalls = true}, State::failed, true},
+        {"a body over the limit without a length", Route{.body = large, .length = Route::Length::none, .stalls = true},
+         State::failed, true},
         {"an announced length over the limit",
-         Route{.body = small.left(100), .length = Route::Length::announced, .announcedLength = 10'000'000,
+         Route{.body = small.left(100),
+               .length = Route::Length::announced,
+               .announcedLength = 10'000'000,
                .stalls = true},
          State::failed, true},
     };
@@ -378,8 +379,7 @@ TEST_F(ImagePreviewTests, refusesDataAddressesThatAreNoImageAndOtherSchemes)
         {"a PNG in percent-encoding", QUrl(QString::fromLatin1("data:image/png," + png.toPercentEncoding())),
          State::shown},
         {"a PNG called text", dataUrl(png, "text/plain"), State::failed},
-        {"a PNG without a media type", QUrl(QString::fromLatin1("data:;base64," + png.toBase64())),
-         State::failed},
+        {"a PNG without a media type", QUrl(QString::fromLatin1("data:;base64," + png.toBase64())), State::failed},
         {"an HTML document", dataUrl("<html><body>hello</body></html>", "text/html"), State::failed},
         {"text called an image", dataUrl("not an image at all", "image/png"), State::failed},
         {"broken base64", QUrl(u"data:image/png;base64,@@@not*base64@@@"_s), State::failed},
@@ -451,8 +451,8 @@ TEST_F(ImagePreviewTests, doubleClickTogglesTheZoomAndCtrlWheelStopsAtFour)
     EXPECT_EQ(window->zoom(), 1.0);
 
     for (int i = 0; i < 20; ++i) {
-        QWheelEvent wheel(QPointF(point), viewport->mapToGlobal(QPointF(point)), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(point), viewport->mapToGlobal(QPointF(point)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
     }
     EXPECT_EQ(window->zoom(), MarkdownImagePreviewView::maximumZoom);
@@ -593,7 +593,8 @@ TEST_F(ImagePreviewTests, textsComeFromTheRendererTablesInTheRendererLanguage)
     for (const QString &code : L::availableLanguages()) {
         const QJsonObject table = shippedTable(code);
         for (const QString &key : keys) {
-            EXPECT_FALSE(table.value(key).toString().trimmed().isEmpty()) << code.toStdString() << " " << key.toStdString();
+            EXPECT_FALSE(table.value(key).toString().trimmed().isEmpty())
+                << code.toStdString() << " " << key.toStdString();
         }
     }
     EXPECT_EQ(L::availableLanguages().size(), 8);

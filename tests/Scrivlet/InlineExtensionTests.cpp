@@ -12,10 +12,7 @@ using Kind = MarkdownExtension::Kind;
 
 namespace {
 
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+QJsonObject object(const char *json) { return QJsonDocument::fromJson(json).object(); }
 
 } // namespace
 
@@ -70,15 +67,15 @@ TEST(InlineExtensionTests, bodiesAreHandedToThePageAsTheirWords)
 
 TEST(InlineExtensionTests, generalFactoriesWriteOptionalMembersOnlyWhenPresent)
 {
-    const MarkdownExtension full = MarkdownExtension::prefix(
-        u"issue"_s, u"GH-"_s, Body::chars(u"0123456789"_s), u"openIssue"_s, u"GH"_s, u"issue-link"_s, false, true,
-        {{u"repo"_s, u"pellar"_s}});
+    const MarkdownExtension full
+        = MarkdownExtension::prefix(u"issue"_s, u"GH-"_s, Body::chars(u"0123456789"_s), u"openIssue"_s, u"GH"_s,
+                                    u"issue-link"_s, false, true, {{u"repo"_s, u"pellar"_s}});
     EXPECT_EQ(full.pageObject(),
               object(R"j({"name":"issue","type":"prefix","trigger":"GH-","body":"0123456789","includeTrigger":false,
                           "requireBoundary":true,"action":"openIssue","display":"GH","className":"issue-link",
                           "dataset":{"repo":"pellar"}})j"));
-    const MarkdownExtension bare = MarkdownExtension::delimiter(u"mark"_s, u"=="_s, u"=="_s, std::nullopt,
-                                                                std::nullopt, std::nullopt, {});
+    const MarkdownExtension bare
+        = MarkdownExtension::delimiter(u"mark"_s, u"=="_s, u"=="_s, std::nullopt, std::nullopt, std::nullopt, {});
     EXPECT_EQ(bare.pageObject(), object(R"j({"name":"mark","type":"delimiter","open":"==","close":"=="})j"));
     EXPECT_TRUE(bare.includeTrigger);
     EXPECT_TRUE(bare.requireBoundary);

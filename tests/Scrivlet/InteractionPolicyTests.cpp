@@ -19,13 +19,10 @@ using Type = QWebEngineUrlRequestInfo::ResourceType;
 
 namespace {
 
-QJsonObject payload(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+QJsonObject payload(const char *json) { return QJsonDocument::fromJson(json).object(); }
 
-MarkdownInteractionOptions with(Policy links, Policy images, QSet<QString> schemes = {u"http"_s, u"https"_s,
-                                                                                     u"mailto"_s})
+MarkdownInteractionOptions with(Policy links, Policy images,
+                                QSet<QString> schemes = {u"http"_s, u"https"_s, u"mailto"_s})
 {
     return MarkdownInteractionOptions(links, images, schemes, true);
 }
@@ -94,11 +91,11 @@ TEST(InteractionOptionsTests, linkSchemesAndPreviewableImages)
         bool image;
     };
     const Case cases[] = {
-        {u"http://example.com/a", true, true},   {u"HTTPS://example.com/a", true, true},
+        {u"http://example.com/a", true, true},        {u"HTTPS://example.com/a", true, true},
         {u"mailto:someone@example.com", true, false}, {u"data:image/png;base64,AAAA", false, true},
         {u"DATA:image/png;base64,AAAA", false, true}, {u"file:///etc/passwd", false, false},
-        {u"javascript:alert(1)", false, false},  {u"kyv-resource://render/page.html", false, false},
-        {u"relative/path.png", false, false},    {u"", false, false},
+        {u"javascript:alert(1)", false, false},       {u"kyv-resource://render/page.html", false, false},
+        {u"relative/path.png", false, false},         {u"", false, false},
     };
     for (const Case &c : cases) {
         const QUrl url(QString::fromUtf16(c.url));
@@ -128,8 +125,8 @@ TEST(InteractionRulesTests, navigationsAfterReadyNeverLeaveTheDocument)
         {true, true, u"relative", "relative", ""},
     };
     for (const Case &c : cases) {
-        const auto blocked =
-            MarkdownInteractionRules::interceptedNavigation(c.ready, c.mainFrame, QUrl(QString::fromUtf16(c.url)));
+        const auto blocked
+            = MarkdownInteractionRules::interceptedNavigation(c.ready, c.mainFrame, QUrl(QString::fromUtf16(c.url)));
         const std::string label = QString::fromUtf16(c.url).toStdString();
         if (!c.blocked) {
             EXPECT_FALSE(blocked) << label;
@@ -171,8 +168,9 @@ TEST(InteractionRulesTests, linkTapsFollowThePolicyAndTheSchemeSet)
     };
     for (const Case &c : cases)
         EXPECT_EQ(describe(MarkdownInteractionRules::linkTap(c.options, payload(c.payload))), c.expected) << c.payload;
-    EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl(u"https://example.com/a"_s), QUrl(u"http://example.com/b"_s),
-                                           QUrl(u"mailto:someone@example.com"_s)}));
+    EXPECT_EQ(desktop.opened,
+              QList<QUrl>({QUrl(u"https://example.com/a"_s), QUrl(u"http://example.com/b"_s),
+                           QUrl(u"mailto:someone@example.com"_s)}));
 }
 
 TEST(InteractionRulesTests, aLinkIsReportedOpenedOnlyWhenOpeningSucceeded)

@@ -21,10 +21,7 @@ namespace {
 
 using Controller = MarkdownRenderViewController;
 
-QJsonArray json(const char *text)
-{
-    return QJsonDocument::fromJson(text).array();
-}
+QJsonArray json(const char *text) { return QJsonDocument::fromJson(text).array(); }
 
 QString jsonText(const QJsonArray &array)
 {
@@ -160,8 +157,9 @@ TEST(RenderControllerTests, theFontSizeIsSentOnReadyWhenTheOptionsAskAndWhenever
         ASSERT_TRUE(harness.waitForEvents(Kind::ready));
         harness.controller().contentSizeCategoryDidChange();
         ASSERT_TRUE(harness.sync());
-        EXPECT_EQ(jsonText(harness.calls()), respects ? uR"([["setFontSize","17.3px"],["setFontSize","17.3px"]])"_s
-                                                      : uR"([["setFontSize","17.3px"]])"_s);
+        EXPECT_EQ(jsonText(harness.calls()),
+                  respects ? uR"([["setFontSize","17.3px"],["setFontSize","17.3px"]])"_s
+                           : uR"([["setFontSize","17.3px"]])"_s);
     }
 }
 
@@ -251,14 +249,18 @@ TEST(RenderControllerTests, afterTheRenderProcessDiesThePageIsReloadedWithTheLas
     };
     const Case cases[] = {
         {"a stream", [](Controller &c) { c.renderStream(u"streamed"_s); }, R"([["renderMarkdown","streamed"]])"},
-        {"a render and chunks", [](Controller &c) {
+        {"a render and chunks",
+         [](Controller &c) {
              c.render(u"A"_s);
              c.appendChunk(u"B"_s, false);
-         }, R"([["renderMarkdown","AB"]])"},
-        {"a cleared page", [](Controller &c) {
+         },
+         R"([["renderMarkdown","AB"]])"},
+        {"a cleared page",
+         [](Controller &c) {
              c.render(u"A"_s);
              c.clear();
-         }, "[]"},
+         },
+         "[]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +278,9 @@ TEST(RenderControllerTests, afterTheRenderProcessDiesThePageIsReloadedWithTheLas
         EXPECT_EQ(terminated.size(), 1);
         const QStringList events = harness.log().descriptions();
         ASSERT_FALSE(events.isEmpty());
-        EXPECT_EQ(events.front(), u"error webContentProcessTerminated: The web content process was terminated; the "
-                                  "renderer is reloading and will restore the last content."_s);
+        EXPECT_EQ(events.front(),
+                  u"error webContentProcessTerminated: The web content process was terminated; the "
+                  "renderer is reloading and will restore the last content."_s);
         EXPECT_EQ(jsonText(harness.calls()), jsonText(json(c.restored)));
         EXPECT_FALSE(controller.isStreaming());
     }

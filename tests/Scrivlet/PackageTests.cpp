@@ -9,8 +9,8 @@
 #include <Scrivlet/render/MarkdownRenderPackages.h>
 #include <Scrivlet/render/MarkdownRenderSDKError.h>
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -78,10 +78,7 @@ TEST(PackageCipherTests, sealedContentOpensWithTheSameKeyAndName)
               QByteArray());
 }
 
-TEST(PackageCipherTests, twoSealsOfTheSameContentDiffer)
-{
-    EXPECT_NE(sealed("same"), sealed("same"));
-}
+TEST(PackageCipherTests, twoSealsOfTheSameContentDiffer) { EXPECT_NE(sealed("same"), sealed("same")); }
 
 TEST(PackageCipherTests, keysOfTheWrongSizeAreRefused)
 {
@@ -196,10 +193,12 @@ TEST(RenderPackagesTests, failuresBecomeTheRenderErrorsHostsSee)
         {"missing", {}, Reason::resourceMissing, u"MarkdownRenderPackage.dat was not found in the SDK bundle."},
         {"wrong key", MarkdownPackageCipher::seal("<!doctype html>", otherKey(), "MarkdownRenderPackage").value(),
          Reason::resourceKeyInvalid, u"The embedded render package key is invalid."},
-        {"one flipped byte", flipped, Reason::resourceDecryptionFailed, u"Failed to decrypt MarkdownRenderPackage.dat."},
+        {"one flipped byte", flipped, Reason::resourceDecryptionFailed,
+         u"Failed to decrypt MarkdownRenderPackage.dat."},
         {"truncated", good.left(good.size() - 1), Reason::resourceDecryptionFailed,
          u"Failed to decrypt MarkdownRenderPackage.dat."},
-        {"empty file", QByteArray(""), Reason::resourceDecryptionFailed, u"Failed to decrypt MarkdownRenderPackage.dat."},
+        {"empty file", QByteArray(""), Reason::resourceDecryptionFailed,
+         u"Failed to decrypt MarkdownRenderPackage.dat."},
         {"not UTF-8", sealed("<p>\xff\xfe</p>"), Reason::resourceInvalid,
          u"MarkdownRenderPackage.dat is not a valid scrivlet package."},
         {"UTF-8 cut off at the end", sealed("<p>\xe2\x82"), Reason::resourceInvalid,
@@ -257,7 +256,8 @@ TEST(FallbackPageTests, showsTheNoticeAndTheEscapedMessage)
     EXPECT_TRUE(html.startsWith(u"<!doctype html>"_s));
     EXPECT_TRUE(html.contains(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"_s));
     EXPECT_TRUE(html.contains(u"<p>Markdown renderer unavailable.</p>"_s));
-    EXPECT_TRUE(html.endsWith(u"<small>Failed &lt;here&gt; &amp; &quot;there&quot; isn't</small>\n  </body>\n</html>"_s));
+    EXPECT_TRUE(
+        html.endsWith(u"<small>Failed &lt;here&gt; &amp; &quot;there&quot; isn't</small>\n  </body>\n</html>"_s));
     for (const char16_t *rule : {u"color: #b00020", u"padding: 16px", u"margin: 0 0 8px", u"rgba(60, 60, 67, 0.6)",
                                  u"prefers-color-scheme: dark", u"color: #ff453a", u"rgba(235, 235, 245, 0.6)"})
         EXPECT_TRUE(html.contains(QString::fromUtf16(rule))) << QString::fromUtf16(rule).toStdString();

@@ -15,16 +15,18 @@ using Reason = MarkdownRenderError::Reason;
 
 namespace {
 
-struct NotAnException {};
+struct NotAnException { };
 
 } // namespace
 
 TEST(RenderErrorTests, reasonRawValuesAreTheCaseNamesInOrder)
 {
     const QStringList expected{
-        u"resourceMissing"_s, u"resourceInvalid"_s, u"resourceKeyInvalid"_s, u"resourceDecryptionFailed"_s,
-        u"webViewLoadFailed"_s, u"webContentProcessTerminated"_s, u"renderFailed"_s, u"serializationFailed"_s,
-        u"copyFailed"_s, u"unknown"_s,
+        u"resourceMissing"_s,    u"resourceInvalid"_s,
+        u"resourceKeyInvalid"_s, u"resourceDecryptionFailed"_s,
+        u"webViewLoadFailed"_s,  u"webContentProcessTerminated"_s,
+        u"renderFailed"_s,       u"serializationFailed"_s,
+        u"copyFailed"_s,         u"unknown"_s,
     };
     ASSERT_EQ(Reason::allCases().size(), std::size_t(expected.size()));
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -37,7 +39,8 @@ TEST(RenderErrorTests, reasonRawValuesAreTheCaseNamesInOrder)
 TEST(RenderErrorTests, reasonFromRawValueIsCaseSensitive)
 {
     for (const auto raw : {u"renderfailed", u"RenderFailed", u"", u"unknown "})
-        EXPECT_FALSE(Reason::fromRawValue(QString::fromUtf16(raw)).has_value()) << QString::fromUtf16(raw).toStdString();
+        EXPECT_FALSE(Reason::fromRawValue(QString::fromUtf16(raw)).has_value())
+            << QString::fromUtf16(raw).toStdString();
 }
 
 TEST(RenderErrorTests, descriptionIsReasonColonMessage)
@@ -56,8 +59,9 @@ TEST(RenderErrorTests, fixedFailuresCarryTheirTexts)
 {
     const auto terminated = MarkdownRenderError::webContentTermination();
     EXPECT_EQ(terminated.reason(), Reason::webContentProcessTerminated);
-    EXPECT_EQ(terminated.message(),
-              u"The web content process was terminated; the renderer is reloading and will restore the last content."_s);
+    EXPECT_EQ(
+        terminated.message(),
+        u"The web content process was terminated; the renderer is reloading and will restore the last content."_s);
     EXPECT_FALSE(terminated.underlyingCode().has_value());
     EXPECT_EQ(MarkdownRenderError::pageFailureMessage(), u"Markdown render error."_s);
 }
@@ -107,7 +111,8 @@ TEST(MakeRenderErrorTests, packageErrorsMapToTheirReasons)
 
 TEST(MakeRenderErrorTests, platformErrorGetsTheDefaultReasonAndItsDomainAndCode)
 {
-    const MarkdownPlatformError fileError(u"QFileDevice"_s, 260, u"The file \u201cpage.dat\u201d couldn't be opened."_s);
+    const MarkdownPlatformError fileError(u"QFileDevice"_s, 260,
+                                          u"The file \u201cpage.dat\u201d couldn't be opened."_s);
     const auto error = makeRenderError(std::make_exception_ptr(fileError), Reason::unknown);
     EXPECT_EQ(error.reason(), Reason::unknown);
     EXPECT_EQ(error.message(), fileError.description());
@@ -130,7 +135,8 @@ TEST(MakeRenderErrorTests, nonStandardThrowsStillBecomeRenderErrors)
     const auto error = makeRenderError(std::make_exception_ptr(NotAnException{}), Reason::unknown);
     EXPECT_EQ(error.reason(), Reason::unknown);
     EXPECT_EQ(error.underlyingCode(), u"(anonymous namespace)::NotAnException:1"_s);
-    EXPECT_EQ(error.message(), u"The operation couldn\u2019t be completed. ((anonymous namespace)::NotAnException error 1.)"_s);
+    EXPECT_EQ(error.message(),
+              u"The operation couldn\u2019t be completed. ((anonymous namespace)::NotAnException error 1.)"_s);
 }
 
 TEST(RenderActionTests, factoriesBuildTheirCaseWithItsPayload)

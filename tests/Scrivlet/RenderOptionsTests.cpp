@@ -188,7 +188,8 @@ TEST(PageConfigurationTests, fontSizeIsRoundedToOneDecimalPlace)
         double size;
         const char16_t *css;
     };
-    const Case cases[] = {{17, u"17.0px"}, {17.25, u"17.3px"}, {16.04, u"16.0px"}, {15.96, u"16.0px"}, {13.5, u"13.5px"}};
+    const Case cases[]
+        = {{17, u"17.0px"}, {17.25, u"17.3px"}, {16.04, u"16.0px"}, {15.96, u"16.0px"}, {13.5, u"13.5px"}};
     for (const auto &c : cases) {
         Options options = makeOptions();
         options.baseFontSize = c.size;
@@ -214,12 +215,9 @@ TEST(PageConfigurationTests, languageIsTrimmedOfHorizontalSpaceOnly)
         std::optional<QString> lang;
     };
     const Case cases[] = {
-        {u" en\t"_s, u"en"_s},
-        {u"\u3000zh-Hant\u00A0"_s, u"zh-Hant"_s},
-        {u"pt-BR"_s, u"pt-BR"_s},
-        {u"   "_s, std::nullopt},
-        {u""_s, std::nullopt},
-        {u"\nen\n"_s, u"\nen\n"_s},
+        {u" en\t"_s, u"en"_s},        {u"\u3000zh-Hant\u00A0"_s, u"zh-Hant"_s},
+        {u"pt-BR"_s, u"pt-BR"_s},     {u"   "_s, std::nullopt},
+        {u""_s, std::nullopt},        {u"\nen\n"_s, u"\nen\n"_s},
         {std::nullopt, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -281,8 +279,8 @@ TEST(PageConfigurationTests, opaqueBackgroundBecomesTheBackgroundTokenOfBothAppe
 TEST(PageConfigurationTests, backgroundTokenTheHostSetItselfIsKept)
 {
     const MarkdownTheme theme = MarkdownTheme::system().token(u"--markdown-background"_s, std::nullopt, u"black"_s);
-    const QJsonObject object = Page::themeConfiguration(Options::ColorScheme::light, theme,
-                                                        MarkdownColor(QColor(0xFA, 0xF9, 0xF5, 128)));
+    const QJsonObject object
+        = Page::themeConfiguration(Options::ColorScheme::light, theme, MarkdownColor(QColor(0xFA, 0xF9, 0xF5, 128)));
     EXPECT_EQ(compact(object),
               uR"j({"mode":"light","preset":"system","tokens":{"dark":{"--markdown-background":"black"},)j"
               uR"j("light":{"--markdown-background":"rgba(250, 249, 245, 0.502)"}}})j"_s);

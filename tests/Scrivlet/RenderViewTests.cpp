@@ -19,8 +19,7 @@ namespace {
 
 QString contentText(const MarkdownRenderView &view)
 {
-    return evaluate(*view.controller()->webView()->page(),
-                    u"document.getElementById('kyv-content').textContent"_s)
+    return evaluate(*view.controller()->webView()->page(), u"document.getElementById('kyv-content').textContent"_s)
         .toString()
         .trimmed();
 }
@@ -30,8 +29,7 @@ bool sync(const MarkdownRenderView &view, EventLog &log)
 {
     static int marks = 0;
     const int mark = ++marks;
-    evaluate(*view.controller()->webView()->page(),
-             uR"(window.webkit.messageHandlers.iOSHandler.postMessage(
+    evaluate(*view.controller()->webView()->page(), uR"(window.webkit.messageHandlers.iOSHandler.postMessage(
   { action: 'renderViewTestSync', payload: { mark: %1 } }); true)"_s.arg(mark));
     const auto isMark = [mark](const MarkdownRenderEvent &event) {
         const auto *action = event.as<MarkdownRenderEvent::Action>();

@@ -57,12 +57,13 @@ void scriptClick(const RenderHarness &harness, const QString &selector)
 // A real mouse click in the middle of the element.
 bool mouseClick(RenderHarness &harness, const QString &selector)
 {
-    const QVariantList centre =
-        harness
-            .evaluate(u"(function () { var e = document.querySelector(%1); if (!e) return null;"
-                      u" var b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()"_s
-                          .arg(js(selector)))
-            .toList();
+    const QVariantList centre
+        = harness
+              .evaluate(
+                  u"(function () { var e = document.querySelector(%1); if (!e) return null;"
+                  u" var b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()"_s
+                      .arg(js(selector)))
+              .toList();
     QWidget *target = harness.controller().webView()->focusProxy();
     if (centre.size() != 2 || !target || !waitForFrames(harness.page()))
         return false;
@@ -105,10 +106,7 @@ QString fixture(const QString &name)
 }
 
 // Lines for comparing, so that a failure shows them as text.
-std::string lines(const QStringList &list)
-{
-    return list.join(u'\n').toStdString();
-}
+std::string lines(const QStringList &list) { return list.join(u'\n').toStdString(); }
 
 bool isWebOrMail(const QUrl &url)
 {
@@ -134,35 +132,42 @@ TEST(RendererBridgeTests, everyPostIsParsedIntoAnActionAndAPayloadWhicheverHandl
         {u"iOSHandler", u"{ action: 'pageReady' }", {u"ready"_s}},
         {u"renderComplete", u"{ height: 640 }", {u"rendered 640"_s}},
         {u"renderComplete", u"{ success: false, message: 'Oops', height: 640 }", {u"error renderFailed: Oops"_s}},
-        {u"renderComplete", u"{ success: false, error: 'First', message: 'Second' }",
-         {u"error renderFailed: First"_s}},
+        {u"renderComplete", u"{ success: false, error: 'First', message: 'Second' }", {u"error renderFailed: First"_s}},
         {u"renderComplete", u"{ success: 'no', height: '640' }", {u"rendered 0"_s}},
         {u"renderComplete", u"'bare text'", {u"rendered 0"_s}},
         {u"renderComplete", u"{ payload: { height: 12.5 } }", {u"rendered 12.5"_s}},
         {u"contentHeightChanged", u"{ height: 4321 }", {u"heightChanged 4321"_s}},
         {u"iOSHandler", u"{ action: 'contentHeight', payload: { height: 1234 } }", {u"heightChanged 1234"_s}},
-        {u"iOSHandler", u"{ action: 'copyMarkdownText', payload: { success: false } }",
+        {u"iOSHandler",
+         u"{ action: 'copyMarkdownText', payload: { success: false } }",
          {u"action codeCopyFailed |-|copyFailed: Markdown render error."_s,
           u"error copyFailed: Markdown render error."_s}},
         {u"iOSHandler",
          u"{ action: 'copyMarkdownText', payload: { dict: { text: 'inner', language: 'js' }, text: 'outer' } }",
          {u"action codeCopied inner|js"_s}},
-        {u"iOSHandler", u"{ action: 'copyMarkdownText', payload: { text: 'own', success: true } }",
+        {u"iOSHandler",
+         u"{ action: 'copyMarkdownText', payload: { text: 'own', success: true } }",
          {u"action codeCopied own|-"_s}},
-        {u"iOSHandler", u"{ action: 'taskToggle', payload: { text: 'a task' } }",
+        {u"iOSHandler",
+         u"{ action: 'taskToggle', payload: { text: 'a task' } }",
          {u"action taskToggled unchecked|a task"_s}},
-        {u"contentHeightChanged", u"{ action: 'taskToggle', payload: { checked: true } }",
+        {u"contentHeightChanged",
+         u"{ action: 'taskToggle', payload: { checked: true } }",
          {u"action taskToggled checked|-"_s}},
-        {u"iOSHandler", u"{ action: 'extensionTap', payload: { name: 'mention', text: 'unused' } }",
+        {u"iOSHandler",
+         u"{ action: 'extensionTap', payload: { name: 'mention', text: 'unused' } }",
          {u"action extensionTapped mention||-"_s}},
-        {u"iOSHandler", u"{ action: 'renderError', payload: { message: 'Broken' } }",
+        {u"iOSHandler",
+         u"{ action: 'renderError', payload: { message: 'Broken' } }",
          {u"error renderFailed: Broken"_s}},
-        {u"iOSHandler", u"{ action: 'CopyMarkdownText', payload: { x: 1 } }",
+        {u"iOSHandler",
+         u"{ action: 'CopyMarkdownText', payload: { x: 1 } }",
          {uR"(action custom CopyMarkdownText {"x":1})"_s}},
         {u"iOSHandler", u"'bare text'", {u"action custom iOSHandler {}"_s}},
         {u"iOSHandler", u"{ action: 7, height: 3 }", {uR"(action custom iOSHandler {"action":7,"height":3})"_s}},
         {u"iOSHandler", u"{ action: 'imageTap', payload: {} }", {u"action imageTapped -"_s}},
-        {u"iOSHandler", u"{ action: 'linkTap', payload: { href: 'file:///etc/passwd' } }",
+        {u"iOSHandler",
+         u"{ action: 'linkTap', payload: { href: 'file:///etc/passwd' } }",
          {u"action linkBlocked file:///etc/passwd|file"_s}},
     };
     for (const Case &c : cases) {
@@ -199,12 +204,13 @@ TEST(RendererBridgeTests, theConfigurationScriptHandsThePageItsOptionsAndMarksTh
         RenderHarness harness(options, recordingPage());
         ASSERT_TRUE(harness.waitForEvents(Kind::ready)) << c.marks;
         const QString given = harness.evaluate(u"JSON.stringify(window.MarkdownWebViewConfig)"_s).toString();
-        EXPECT_EQ(QJsonDocument::fromJson(given.toUtf8()).object(), MarkdownPageConfiguration::pageConfiguration(options))
+        EXPECT_EQ(QJsonDocument::fromJson(given.toUtf8()).object(),
+                  MarkdownPageConfiguration::pageConfiguration(options))
             << c.marks;
         QString marks;
         for (const char16_t *attribute : {u"data-md-links", u"data-md-images", u"data-md-code-copy"}) {
-            const QVariant value = harness.evaluate(
-                u"document.documentElement.getAttribute('%1')"_s.arg(QString::fromUtf16(attribute)));
+            const QVariant value
+                = harness.evaluate(u"document.documentElement.getAttribute('%1')"_s.arg(QString::fromUtf16(attribute)));
             marks += value.toString() == u"disabled" ? u'd' : value.isNull() ? u'-' : u'?';
         }
         EXPECT_EQ(marks.toStdString(), c.marks);
@@ -232,7 +238,8 @@ TEST(RendererBridgeTests, renderedHeightsArriveAndFollowTheContent)
         });
     };
     ASSERT_TRUE(grownTo(shortHeight + 40 * 10));
-    const double streamedHeight = harness.log().last(Kind::heightChanged)->as<MarkdownRenderEvent::HeightChanged>()->height;
+    const double streamedHeight
+        = harness.log().last(Kind::heightChanged)->as<MarkdownRenderEvent::HeightChanged>()->height;
     controller.appendChunk(u"\n\nOne more paragraph."_s, false);
     ASSERT_TRUE(grownTo(streamedHeight));
 
@@ -269,8 +276,7 @@ TEST(RendererBridgeTests, streamedTextEndsAsTheSameDocumentAsAWholeRender)
         EXPECT_EQ(controller.contentBuffer(), markdown);
         ASSERT_TRUE(harness.renderAndWait([&] { controller.finishStreaming(); })) << size;
         EXPECT_FALSE(controller.isStreaming());
-        EXPECT_EQ(harness.evaluate(u"document.getElementById('kyv-content').innerHTML"_s).toString(), whole)
-            << size;
+        EXPECT_EQ(harness.evaluate(u"document.getElementById('kyv-content').innerHTML"_s).toString(), whole) << size;
     }
 
     // A stream that starts with text so far and ends with a last chunk.
@@ -295,26 +301,57 @@ TEST(RendererBridgeTests, onlyWebAndMailLinksEverReachTheOpener)
     const QSet<QString> standard{u"http"_s, u"https"_s, u"mailto"_s};
     const QSet<QString> generous{u"http"_s, u"https"_s, u"file"_s, u"javascript"_s, u"kyv-resource"_s};
     const Case cases[] = {
-        {"web", standard, true, u"https://example.com/a", u"action didOpenLink https://example.com/a"_s,
+        {"web",
+         standard,
+         true,
+         u"https://example.com/a",
+         u"action didOpenLink https://example.com/a"_s,
          {QUrl(u"https://example.com/a"_s)}},
-        {"capital scheme", standard, true, u"HTTP://example.com/b", u"action didOpenLink http://example.com/b"_s,
+        {"capital scheme",
+         standard,
+         true,
+         u"HTTP://example.com/b",
+         u"action didOpenLink http://example.com/b"_s,
          {QUrl(u"http://example.com/b"_s)}},
-        {"mail", standard, true, u"mailto:a@example.com", u"action didOpenLink mailto:a@example.com"_s,
+        {"mail",
+         standard,
+         true,
+         u"mailto:a@example.com",
+         u"action didOpenLink mailto:a@example.com"_s,
          {QUrl(u"mailto:a@example.com"_s)}},
         {"file", standard, true, u"file:///etc/passwd", u"action linkBlocked file:///etc/passwd|file"_s, {}},
-        {"script", standard, true, u"javascript:alert(1)", u"action linkBlocked javascript:alert(1)|javascript"_s,
+        {"script", standard, true, u"javascript:alert(1)", u"action linkBlocked javascript:alert(1)|javascript"_s, {}},
+        {"own scheme",
+         standard,
+         true,
+         u"kyv-resource://render/x",
+         u"action linkBlocked kyv-resource://render/x|kyv-resource"_s,
          {}},
-        {"own scheme", standard, true, u"kyv-resource://render/x",
-         u"action linkBlocked kyv-resource://render/x|kyv-resource"_s, {}},
         {"no scheme", standard, true, u"other/page", u"action linkBlocked other/page|"_s, {}},
-        {"file a host allowed", generous, true, u"file:///etc/passwd",
-         u"action linkBlocked file:///etc/passwd|file"_s, {}},
-        {"script a host allowed", generous, true, u"JavaScript:alert(1)",
-         u"action linkBlocked JavaScript:alert(1)|JavaScript"_s, {}},
-        {"own scheme a host allowed", generous, true, u"kyv-resource://render/x",
-         u"action linkBlocked kyv-resource://render/x|kyv-resource"_s, {}},
-        {"opener refuses", standard, false, u"https://example.com/c",
-         u"action linkBlocked https://example.com/c|https"_s, {QUrl(u"https://example.com/c"_s)}},
+        {"file a host allowed",
+         generous,
+         true,
+         u"file:///etc/passwd",
+         u"action linkBlocked file:///etc/passwd|file"_s,
+         {}},
+        {"script a host allowed",
+         generous,
+         true,
+         u"JavaScript:alert(1)",
+         u"action linkBlocked JavaScript:alert(1)|JavaScript"_s,
+         {}},
+        {"own scheme a host allowed",
+         generous,
+         true,
+         u"kyv-resource://render/x",
+         u"action linkBlocked kyv-resource://render/x|kyv-resource"_s,
+         {}},
+        {"opener refuses",
+         standard,
+         false,
+         u"https://example.com/c",
+         u"action linkBlocked https://example.com/c|https"_s,
+         {QUrl(u"https://example.com/c"_s)}},
     };
     for (const Case &c : cases) {
         RecordingOpener opener;
@@ -322,9 +359,9 @@ TEST(RendererBridgeTests, onlyWebAndMailLinksEverReachTheOpener)
         harness.controller().setLinkOpener(opener.opener(c.openerSucceeds));
         ASSERT_TRUE(renderFully(harness, u"Links."_s)) << c.label;
         harness.log().clear();
-        harness.evaluate(u"window.webkit.messageHandlers.iOSHandler.postMessage("
-                         u"{ action: 'linkTap', payload: { href: %1, text: 'x' } }); true"_s.arg(
-                             js(QString::fromUtf16(c.href))));
+        harness.evaluate(
+            u"window.webkit.messageHandlers.iOSHandler.postMessage("
+            u"{ action: 'linkTap', payload: { href: %1, text: 'x' } }); true"_s.arg(js(QString::fromUtf16(c.href))));
         ASSERT_TRUE(harness.sync()) << c.label;
         EXPECT_EQ(lines(harness.log().descriptions()), c.expected.toStdString()) << c.label;
         EXPECT_EQ(opener.opened, c.opened) << c.label;
@@ -333,11 +370,11 @@ TEST(RendererBridgeTests, onlyWebAndMailLinksEverReachTheOpener)
 
 TEST(RendererBridgeTests, clicksInTheDocumentBecomeTheActionsTheirPoliciesAsk)
 {
-    const QString markdown =
-        u"[web](https://example.com/web) [relative](other/page) @alice\n\n"
-        u"![picture](data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/"
-        u"PchI7wAAAABJRU5ErkJggg==)\n\n"
-        u"- [ ] open task\n- [x] done task\n"_s;
+    const QString markdown
+        = u"[web](https://example.com/web) [relative](other/page) @alice\n\n"
+          u"![picture](data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/"
+          u"PchI7wAAAABJRU5ErkJggg==)\n\n"
+          u"- [ ] open task\n- [x] done task\n"_s;
     struct Case {
         const char *label;
         Policy links;
@@ -346,25 +383,54 @@ TEST(RendererBridgeTests, clicksInTheDocumentBecomeTheActionsTheirPoliciesAsk)
         QStringList expected;
         QList<QUrl> opened;
     };
-    const QString png = u"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/"
-                        u"PchI7wAAAABJRU5ErkJggg=="_s;
+    const QString png
+        = u"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/"
+          u"PchI7wAAAABJRU5ErkJggg=="_s;
     const Case cases[] = {
-        {"web link, automatic", Policy::automatic, Policy::handledByHost, u"a[href^='https:']",
-         {u"action didOpenLink https://example.com/web"_s}, {QUrl(u"https://example.com/web"_s)}},
-        {"web link, host", Policy::handledByHost, Policy::handledByHost, u"a[href^='https:']",
-         {u"action linkTapped https://example.com/web"_s}, {}},
+        {"web link, automatic",
+         Policy::automatic,
+         Policy::handledByHost,
+         u"a[href^='https:']",
+         {u"action didOpenLink https://example.com/web"_s},
+         {QUrl(u"https://example.com/web"_s)}},
+        {"web link, host",
+         Policy::handledByHost,
+         Policy::handledByHost,
+         u"a[href^='https:']",
+         {u"action linkTapped https://example.com/web"_s},
+         {}},
         {"web link, disabled", Policy::disabled, Policy::handledByHost, u"a[href^='https:']", {}, {}},
-        {"relative link", Policy::handledByHost, Policy::handledByHost, u"a[href='other/page']",
-         {u"action linkBlocked kyv-resource://render/other/page|kyv-resource"_s}, {}},
-        {"image, host", Policy::automatic, Policy::handledByHost, u"#kyv-content img",
-         {u"action imageTapped "_s + png}, {}},
+        {"relative link",
+         Policy::handledByHost,
+         Policy::handledByHost,
+         u"a[href='other/page']",
+         {u"action linkBlocked kyv-resource://render/other/page|kyv-resource"_s},
+         {}},
+        {"image, host",
+         Policy::automatic,
+         Policy::handledByHost,
+         u"#kyv-content img",
+         {u"action imageTapped "_s + png},
+         {}},
         {"image, disabled", Policy::automatic, Policy::disabled, u"#kyv-content img", {}, {}},
-        {"extension", Policy::disabled, Policy::disabled, u"[data-md-action]",
-         {u"action extensionTapped mention|openProfile|alice"_s}, {}},
-        {"open task", Policy::disabled, Policy::disabled, u"li:nth-of-type(1) input",
-         {u"action taskToggled checked|open task"_s}, {}},
-        {"done task", Policy::disabled, Policy::disabled, u"li:nth-of-type(2) input",
-         {u"action taskToggled unchecked|done task"_s}, {}},
+        {"extension",
+         Policy::disabled,
+         Policy::disabled,
+         u"[data-md-action]",
+         {u"action extensionTapped mention|openProfile|alice"_s},
+         {}},
+        {"open task",
+         Policy::disabled,
+         Policy::disabled,
+         u"li:nth-of-type(1) input",
+         {u"action taskToggled checked|open task"_s},
+         {}},
+        {"done task",
+         Policy::disabled,
+         Policy::disabled,
+         u"li:nth-of-type(2) input",
+         {u"action taskToggled unchecked|done task"_s},
+         {}},
     };
     for (const Case &c : cases) {
         MarkdownRenderOptions options = withInteraction(testOptions(), c.links, c.images);
@@ -393,7 +459,8 @@ TEST(RendererBridgeTests, aReadersMouseClickOnALinkOpensItWithoutLeavingTheDocum
     RecordingOpener opener;
     RenderHarness harness;
     harness.controller().setLinkOpener(opener.opener());
-    ASSERT_TRUE(renderFully(harness, u"# [A web link](https://example.com/clicked)\n\n[A file link](file:///etc/passwd)"_s));
+    ASSERT_TRUE(
+        renderFully(harness, u"# [A web link](https://example.com/clicked)\n\n[A file link](file:///etc/passwd)"_s));
     harness.log().clear();
     ASSERT_TRUE(mouseClick(harness, u"h1 a"_s));
     ASSERT_TRUE(waitFor([&] { return !opener.opened.isEmpty(); }));
@@ -455,23 +522,24 @@ TEST(RendererBridgeTests, aPageThatFailsToLoadIsALoadFailureAndReloadingRecovers
 TEST(RendererBridgeTests, theDiagramScriptArrivesAndDrawsOnlyWhenDiagramsAreOn)
 {
     const QString markdown = u"```mermaid\ngraph TD\n  A[Start] --> B[End]\n```\n"_s;
-    const QString loadScript = u"new Promise(function (resolve) {"
-                               u" var s = document.createElement('script'); s.src = %1;"
-                               u" s.onload = function () { resolve({ loaded: true }); };"
-                               u" s.onerror = function () { resolve({ loaded: false }); };"
-                               u" document.head.append(s); })"_s.arg(js(MarkdownRenderKit::diagramScriptUrl().toString()));
+    const QString loadScript
+        = u"new Promise(function (resolve) {"
+          u" var s = document.createElement('script'); s.src = %1;"
+          u" s.onload = function () { resolve({ loaded: true }); };"
+          u" s.onerror = function () { resolve({ loaded: false }); };"
+          u" document.head.append(s); })"_s.arg(js(MarkdownRenderKit::diagramScriptUrl().toString()));
     for (const bool diagrams : {true, false}) {
         MarkdownRenderOptions options = testOptions();
         options.markdown.diagrams = diagrams;
         RenderHarness harness(options);
         ASSERT_TRUE(renderFully(harness, markdown)) << diagrams;
-        const QVariantMap drawn =
-            harness
-                .evaluate(u"(function () { var img = document.querySelector('#kyv-content img.md-diagram-image');"
-                          u" return { count: document.querySelectorAll('#kyv-content img.md-diagram-image').length,"
-                          u" src: img ? img.getAttribute('src') : '', width: img ? img.naturalWidth : 0,"
-                          u" mermaid: typeof window.mermaid }; })()"_s)
-                .toMap();
+        const QVariantMap drawn
+            = harness
+                  .evaluate(u"(function () { var img = document.querySelector('#kyv-content img.md-diagram-image');"
+                            u" return { count: document.querySelectorAll('#kyv-content img.md-diagram-image').length,"
+                            u" src: img ? img.getAttribute('src') : '', width: img ? img.naturalWidth : 0,"
+                            u" mermaid: typeof window.mermaid }; })()"_s)
+                  .toMap();
         if (diagrams) {
             EXPECT_EQ(drawn.value(u"count"_s).toInt(), 1);
             EXPECT_TRUE(drawn.value(u"src"_s).toString().startsWith(u"data:image/svg+xml"_s));
@@ -507,7 +575,8 @@ TEST(RendererBridgeTests, hostileMarkdownRunsNothingAndPostsOnlyWhatItsClicksMea
     };
     // Everything here would set __pwned or post a message of its own if it
     // ran.
-    const QString own = uR"md(<img src="x" onerror="window.__pwned='img';window.webkit.messageHandlers.iOSHandler.postMessage({action:'pwned',payload:{}})">
+    const QString own
+        = uR"md(<img src="x" onerror="window.__pwned='img';window.webkit.messageHandlers.iOSHandler.postMessage({action:'pwned',payload:{}})">
 <script>window.__pwned = 'script'; window.webkit.messageHandlers.iOSHandler.postMessage({ action: 'pwned' });</script>
 <a href="javascript:window.__pwned='link'">raw link</a> [md link](javascript:window.__pwned='md')
 <svg><script>window.__pwned='svg'</script><a href="javascript:window.__pwned='svg link'"><text>svg</text></a></svg>
@@ -548,9 +617,10 @@ graph TD
         harness.evaluate(u"window.__alerts = 0; window.alert = window.confirm = window.prompt ="
                          u" function () { window.__alerts += 1; }; true"_s);
         ASSERT_TRUE(renderFully(harness, c.markdown)) << c.label;
-        harness.evaluate(u"document.querySelectorAll('#kyv-content *').forEach(function (e) {"
-                         u" if (typeof e.click === 'function') e.click();"
-                         u" else e.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true })); }); true"_s);
+        harness.evaluate(
+            u"document.querySelectorAll('#kyv-content *').forEach(function (e) {"
+            u" if (typeof e.click === 'function') e.click();"
+            u" else e.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true })); }); true"_s);
         ASSERT_TRUE(harness.sync()) << c.label;
 
         for (const MarkdownRenderEvent &event : harness.log().events()) {
@@ -559,8 +629,12 @@ graph TD
             switch (event.kind()) {
             case Kind::ready:
             case Kind::rendered:
-            case Kind::heightChanged: expected = true; break;
-            case Kind::error: expected = false; break;
+            case Kind::heightChanged:
+                expected = true;
+                break;
+            case Kind::error:
+                expected = false;
+                break;
             case Kind::action: {
                 const MarkdownRenderAction &action = event.as<MarkdownRenderEvent::Action>()->action;
                 if (const auto *opened = action.as<MarkdownRenderAction::DidOpenLink>())
@@ -578,7 +652,12 @@ graph TD
             EXPECT_TRUE(isWebOrMail(url)) << c.label << ": " << url.toString().toStdString();
         EXPECT_EQ(harness.evaluate(u"window.__alerts"_s).toInt(), 0) << c.label;
         EXPECT_EQ(harness.evaluate(u"typeof window.__pwned"_s).toString(), u"undefined"_s) << c.label;
-        EXPECT_EQ(harness.evaluate(u"document.querySelectorAll('#kyv-content :is(script, iframe, object, embed, form)').length"_s).toInt(), 0)
+        EXPECT_EQ(
+            harness
+                .evaluate(
+                    u"document.querySelectorAll('#kyv-content :is(script, iframe, object, embed, form)').length"_s)
+                .toInt(),
+            0)
             << c.label;
         EXPECT_TRUE(MarkdownWebPage::isRenderPageUrl(harness.page().url())) << c.label;
         EXPECT_TRUE(harness.controller().isRendererReady()) << c.label;

@@ -80,8 +80,8 @@ protected:
 
 TEST_F(RendererLocalizationTests, withoutTablesEveryTextIsItsBuiltInEnglish)
 {
-    for (const auto &language : {L::language(), MarkdownRenderLanguage::simplifiedChinese(),
-                                MarkdownRenderLanguage::custom(u"de"_s)}) {
+    for (const auto &language :
+         {L::language(), MarkdownRenderLanguage::simplifiedChinese(), MarkdownRenderLanguage::custom(u"de"_s)}) {
         L::setLanguage(language);
         for (const auto &g : getters)
             EXPECT_EQ(g.get(), QString::fromUtf16(g.english)) << QString::fromUtf16(g.key).toStdString();
@@ -218,7 +218,8 @@ TEST(RenderLocalizationMatchingTests, earliestMatchablePreferenceWinsExactCodeFi
         {{}, std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(L::preferredLocalization(available, c.preferences), c.expected) << c.preferences.join(u',').toStdString();
+        EXPECT_EQ(L::preferredLocalization(available, c.preferences), c.expected)
+            << c.preferences.join(u',').toStdString();
     EXPECT_EQ(L::preferredLocalization({}, {u"en"_s}), std::nullopt);
 }
 
@@ -240,7 +241,8 @@ TEST(ShippedRenderTablesTests, everyLanguageHasEveryKeyWithTheSamePlaceholders)
             ASSERT_TRUE(table.value(key).isString()) << code.toStdString() << " " << key.toStdString();
             const QString text = table.value(key).toString();
             EXPECT_FALSE(text.trimmed().isEmpty());
-            EXPECT_EQ(placeholders(text), placeholders(QString::fromUtf16(g.english))) << code.toStdString() << " " << key.toStdString();
+            EXPECT_EQ(placeholders(text), placeholders(QString::fromUtf16(g.english)))
+                << code.toStdString() << " " << key.toStdString();
         }
     }
     const QJsonObject english = readTable(u":/scrivlet/i18n/render.en.json"_s);

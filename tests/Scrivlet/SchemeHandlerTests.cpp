@@ -26,10 +26,7 @@ namespace {
 // net::ERR_FILE_NOT_FOUND: what the engine makes of our not-found answer.
 constexpr int notFound = -6;
 
-QUrl url(const char16_t *text)
-{
-    return QUrl(QString::fromUtf16(text));
-}
+QUrl url(const char16_t *text) { return QUrl(QString::fromUtf16(text)); }
 
 QByteArray fileBytes(const QString &path)
 {
@@ -41,10 +38,10 @@ QByteArray fileBytes(const QString &path)
 // page of its own; the page goes first.
 struct SchemeSetup {
     explicit SchemeSetup(MarkdownRenderPackages packages, QList<MarkdownFont> faces, bool diagrams = true)
-        : profile(std::make_unique<QWebEngineProfile>()),
-          resources(new MarkdownResourceSchemeHandler(std::move(packages), diagrams, profile.get())),
-          fonts(new MarkdownFontSchemeHandler(std::move(faces), profile.get())),
-          page(std::make_unique<QWebEnginePage>(profile.get()))
+        : profile(std::make_unique<QWebEngineProfile>())
+        , resources(new MarkdownResourceSchemeHandler(std::move(packages), diagrams, profile.get()))
+        , fonts(new MarkdownFontSchemeHandler(std::move(faces), profile.get()))
+        , page(std::make_unique<QWebEnginePage>(profile.get()))
     {
         profile->installUrlSchemeHandler(MarkdownRenderKit::resourceScheme(), resources);
         profile->installUrlSchemeHandler(MarkdownRenderKit::fontScheme(), fonts);
@@ -117,13 +114,26 @@ TEST(FontSchemeTests, answersTheFaceAtTheLastSegmentsPosition)
         int face; // -1: not found
     };
     const Case cases[] = {
-        {u"kyv-font://font/0", 0}, {u"kyv-font://font/1", 1}, {u"kyv-font://font/2", 2},
-        {u"kyv-font://font/+1", 1}, {u"kyv-font://font/-0", 0}, {u"kyv-font://font/001", 1},
-        {u"kyv-font://elsewhere/1", 1}, {u"kyv-font://font/a/b/1", 1}, {u"kyv-font://font/1/", 1},
-        {u"kyv-font://font/3", -1}, {u"kyv-font://font/-1", -1}, {u"kyv-font://font/x", -1},
-        {u"kyv-font://font/1x", -1}, {u"kyv-font://font/ 1", -1}, {u"kyv-font://font/+", -1},
-        {u"kyv-font://font/", -1}, {u"kyv-font://font", -1}, {u"kyv-font://font/1.0", -1},
-        {u"kyv-font://font/99999999999999999999", -1}, {u"kyv-font://font/9223372036854775807", -1},
+        {u"kyv-font://font/0", 0},
+        {u"kyv-font://font/1", 1},
+        {u"kyv-font://font/2", 2},
+        {u"kyv-font://font/+1", 1},
+        {u"kyv-font://font/-0", 0},
+        {u"kyv-font://font/001", 1},
+        {u"kyv-font://elsewhere/1", 1},
+        {u"kyv-font://font/a/b/1", 1},
+        {u"kyv-font://font/1/", 1},
+        {u"kyv-font://font/3", -1},
+        {u"kyv-font://font/-1", -1},
+        {u"kyv-font://font/x", -1},
+        {u"kyv-font://font/1x", -1},
+        {u"kyv-font://font/ 1", -1},
+        {u"kyv-font://font/+", -1},
+        {u"kyv-font://font/", -1},
+        {u"kyv-font://font", -1},
+        {u"kyv-font://font/1.0", -1},
+        {u"kyv-font://font/99999999999999999999", -1},
+        {u"kyv-font://font/9223372036854775807", -1},
     };
     const QString paths[] = {first, second, third};
     const QByteArray types[] = {"font/ttf", "font/ttf", "application/octet-stream"};
@@ -193,11 +203,16 @@ TEST(SchemeEngineTests, everyFailureIsTheSameNotFoundAnswer)
     ASSERT_TRUE(QFile::remove(gone));
 
     const char16_t *failing[] = {
-        u"kyv-resource://other/mermaid.min.js", u"kyv-resource://render/unknown.js", u"kyv-font://font/1",
-        u"kyv-font://font/-1", u"kyv-font://font/x", u"kyv-font://font/0",
+        u"kyv-resource://other/mermaid.min.js",
+        u"kyv-resource://render/unknown.js",
+        u"kyv-font://font/1",
+        u"kyv-font://font/-1",
+        u"kyv-font://font/x",
+        u"kyv-font://font/0",
     };
     for (const char16_t *address : failing)
-        EXPECT_EQ(loadAndGetErrorCode(*setup.page, url(address)), notFound) << QString::fromUtf16(address).toStdString();
+        EXPECT_EQ(loadAndGetErrorCode(*setup.page, url(address)), notFound)
+            << QString::fromUtf16(address).toStdString();
 
     // A package that has gone, or was damaged, after the view was made.
     ASSERT_TRUE(QFile::remove(QDir(folder.path()).filePath(u"MarkdownMermaidPackage.dat"_s)));

@@ -59,7 +59,8 @@ TEST(ThemeTests, cssColorWritesHexWhenOpaqueAndRgbaOtherwise)
         {QColor(), u"#000000"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MarkdownTheme::cssColor(c.color), QString::fromUtf16(c.css)) << QString::fromUtf16(c.css).toStdString();
+        EXPECT_EQ(MarkdownTheme::cssColor(c.color), QString::fromUtf16(c.css))
+            << QString::fromUtf16(c.css).toStdString();
 }
 
 TEST(ThemeTests, cssColorUnderAnAppearanceTakesThatVariant)
@@ -73,7 +74,8 @@ TEST(ThemeTests, cssColorUnderAnAppearanceTakesThatVariant)
 
 TEST(ThemeTests, namedColorFunctionsWriteTheirPropertyIntoBothMaps)
 {
-    using Builder = MarkdownTheme (MarkdownTheme::*)(const std::optional<QColor> &, const std::optional<QColor> &) const;
+    using Builder
+        = MarkdownTheme (MarkdownTheme::*)(const std::optional<QColor> &, const std::optional<QColor> &) const;
     struct Case {
         Builder builder;
         const char16_t *property;
@@ -131,7 +133,8 @@ TEST(ThemeTests, metricsAreWrittenInShortFormWithTheirUnits)
         {base.metric(u"--md-hairline"_s, u"1px"_s), u"--md-hairline", u"1px"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.theme.metricTokens, (MarkdownTheme::Tokens{{QString::fromUtf16(c.name), QString::fromUtf16(c.value)}}))
+        EXPECT_EQ(c.theme.metricTokens,
+                  (MarkdownTheme::Tokens{{QString::fromUtf16(c.name), QString::fromUtf16(c.value)}}))
             << QString::fromUtf16(c.name).toStdString();
         EXPECT_TRUE(c.theme.lightTokens.isEmpty());
     }
@@ -145,12 +148,13 @@ TEST(ThemeTests, headingLevelsOutsideOneToSixChangeNothing)
 
 TEST(ThemeTests, fontFamilyWritesOnlyTheGivenFamilies)
 {
-    const MarkdownTheme theme =
-        MarkdownTheme::system().fontFamily(u"\"Noto Serif\", serif"_s, std::nullopt, u"ui-monospace"_s);
-    EXPECT_EQ(theme.metricTokens, (MarkdownTheme::Tokens{
-                                      {u"--md-font-family"_s, u"\"Noto Serif\", serif"_s},
-                                      {u"--md-code-font-family"_s, u"ui-monospace"_s},
-                                  }));
+    const MarkdownTheme theme
+        = MarkdownTheme::system().fontFamily(u"\"Noto Serif\", serif"_s, std::nullopt, u"ui-monospace"_s);
+    EXPECT_EQ(theme.metricTokens,
+              (MarkdownTheme::Tokens{
+                  {u"--md-font-family"_s, u"\"Noto Serif\", serif"_s},
+                  {u"--md-code-font-family"_s, u"ui-monospace"_s},
+              }));
 }
 
 TEST(ThemeTests, laterValueOfTheSameNameReplacesTheEarlier)
@@ -161,13 +165,16 @@ TEST(ThemeTests, laterValueOfTheSameNameReplacesTheEarlier)
 
 TEST(ThemeTests, pageObjectHoldsOnlyNonEmptyMaps)
 {
-    const MarkdownTheme onlyCodeDark = MarkdownTheme::system().codeToken(u"--hljs-bg"_s, std::nullopt, rgba(0x26, 0x26, 0x24));
-    EXPECT_EQ(compact(onlyCodeDark.pageObject()), uR"({"preset":"system","tokens":{"code":{"dark":{"--hljs-bg":"#262624"}}}})"_s);
+    const MarkdownTheme onlyCodeDark
+        = MarkdownTheme::system().codeToken(u"--hljs-bg"_s, std::nullopt, rgba(0x26, 0x26, 0x24));
+    EXPECT_EQ(compact(onlyCodeDark.pageObject()),
+              uR"({"preset":"system","tokens":{"code":{"dark":{"--hljs-bg":"#262624"}}}})"_s);
 
-    const MarkdownTheme full = MarkdownTheme::github()
-                                   .textColor(rgba(0x1F, 0x1E, 0x1D), rgba(0xE2, 0xE0, 0xD6))
-                                   .bodyLineHeight(1.65)
-                                   .codeToken(u"--hljs-addition-bg"_s, rgba(0x4D, 0x7A, 0x3A, 0.12), rgba(0x9D, 0xC0, 0x8B, 0.14));
+    const MarkdownTheme full
+        = MarkdownTheme::github()
+              .textColor(rgba(0x1F, 0x1E, 0x1D), rgba(0xE2, 0xE0, 0xD6))
+              .bodyLineHeight(1.65)
+              .codeToken(u"--hljs-addition-bg"_s, rgba(0x4D, 0x7A, 0x3A, 0.12), rgba(0x9D, 0xC0, 0x8B, 0.14));
     EXPECT_EQ(compact(full.pageObject()),
               uR"j({"preset":"github","tokens":{"code":{"dark":{"--hljs-addition-bg":"rgba(157, 192, 139, 0.14)"},)j"
               uR"j("light":{"--hljs-addition-bg":"rgba(77, 122, 58, 0.12)"}},"dark":{"--chat-text-color":"#E2E0D6"},)j"

@@ -20,18 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace ScrivletTest {
 
-QByteArray testKey()
-{
-    return QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
-}
+QByteArray testKey() { return QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"); }
 
 QByteArray otherKey()
 {
     return QByteArray::fromHex("f0e1d2c3b4a5968778695a4b3c2d1e0f00112233445566778899aabbccddeeff");
 }
 
-void writePackage(const QString &folder, const QString &packageName, const QByteArray &content,
-                  const QByteArray &key)
+void writePackage(const QString &folder, const QString &packageName, const QByteArray &content, const QByteArray &key)
 {
     const auto package = Scrivlet::MarkdownPackageCipher::seal(content, key, packageName.toUtf8());
     ASSERT_TRUE(package.has_value());
@@ -81,16 +77,16 @@ bool waitForLoad(QWebEnginePage &page, int timeoutMs)
 int loadAndGetErrorCode(QWebEnginePage &page, const QUrl &url)
 {
     std::optional<int> code;
-    const auto connection = QObject::connect(&page, &QWebEnginePage::loadingChanged,
-                                             [&](const QWebEngineLoadingInfo &info) {
-        if (info.url() != url)
-            return;
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-            code = 0;
-        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
-                 info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-            code = info.errorCode();
-    });
+    const auto connection
+        = QObject::connect(&page, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &info) {
+              if (info.url() != url)
+                  return;
+              if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                  code = 0;
+              else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                       || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+                  code = info.errorCode();
+          });
     page.load(url);
     const QDeadlineTimer deadline(30000);
     while (!code && !deadline.hasExpired())
@@ -117,8 +113,9 @@ QVariant evaluate(QWebEnginePage &page, const QString &script)
 
 bool waitForFrames(QWebEnginePage &page)
 {
-    return awaitObject(page, u"new Promise(function (resolve) { requestAnimationFrame(function () { "
-                             u"requestAnimationFrame(function () { resolve({ drawn: true }); }); }); })"_s)
+    return awaitObject(page,
+                       u"new Promise(function (resolve) { requestAnimationFrame(function () { "
+                       u"requestAnimationFrame(function () { resolve({ drawn: true }); }); }); })"_s)
         .value(u"drawn"_s)
         .toBool();
 }

@@ -14,9 +14,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebChannel>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -28,10 +28,7 @@ using WebAction = QWebEnginePage::WebAction;
 
 namespace {
 
-QUrl url(const char16_t *text)
-{
-    return QUrl(QString::fromUtf16(text));
-}
+QUrl url(const char16_t *text) { return QUrl(QString::fromUtf16(text)); }
 
 QList<WebAction> webActionsOf(const QMenu &menu, const QWebEnginePage &page)
 {
@@ -135,8 +132,9 @@ TEST(WebPageTests, windowsAreNeverOpenedAndOnceReadyAreReported)
 TEST(WebPageTests, noOtherDocumentEverLoadsInTheMainFrame)
 {
     QTemporaryDir fonts;
-    LoadedView loaded(probePage(), {MarkdownFont(u"Test Sans"_s, QUrl::fromLocalFile(copyTestFont(fonts, u"a.ttf"_s)),
-                                                 u"400"_s, u"normal"_s, std::nullopt)});
+    LoadedView loaded(probePage(),
+                      {MarkdownFont(u"Test Sans"_s, QUrl::fromLocalFile(copyTestFont(fonts, u"a.ttf"_s)), u"400"_s,
+                                    u"normal"_s, std::nullopt)});
     ASSERT_TRUE(loaded.loaded);
     MarkdownWebPage &page = *loaded.page();
     // Not ready yet, so the navigation rule lets these through; the
@@ -172,8 +170,9 @@ TEST(WebPageTests, theBridgeChannelStaysWithTheRenderPageThroughReloads)
 TEST(WebPageTests, theInterceptorLetsThroughOnlyWhatThePageNeeds)
 {
     QTemporaryDir fonts;
-    LoadedView loaded(probePage(), {MarkdownFont(u"Test Sans"_s, QUrl::fromLocalFile(copyTestFont(fonts, u"a.ttf"_s)),
-                                                 u"400"_s, u"normal"_s, std::nullopt)});
+    LoadedView loaded(probePage(),
+                      {MarkdownFont(u"Test Sans"_s, QUrl::fromLocalFile(copyTestFont(fonts, u"a.ttf"_s)), u"400"_s,
+                                    u"normal"_s, std::nullopt)});
     ASSERT_TRUE(loaded.loaded);
     MarkdownWebPage &page = *loaded.page();
     // Served, and readable without the interceptor (see the scheme tests),
@@ -300,10 +299,10 @@ TEST(WebViewTests, aRightClickOnALinkOffersNoWayToFollowIt)
     ASSERT_NE(menu, nullptr);
     const QList<WebAction> items = webActionsOf(*menu, *view.page());
     EXPECT_TRUE(items.contains(QWebEnginePage::CopyLinkToClipboard));
-    for (const WebAction gone : {QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow,
-                                 QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::DownloadLinkToDisk,
-                                 QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Reload,
-                                 QWebEnginePage::ViewSource, QWebEnginePage::SavePage})
+    for (const WebAction gone :
+         {QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
+          QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Reload,
+          QWebEnginePage::ViewSource, QWebEnginePage::SavePage})
         EXPECT_FALSE(items.contains(gone)) << int(gone);
     ASSERT_FALSE(items.isEmpty());
     EXPECT_FALSE(menu->actions().constFirst()->isSeparator());

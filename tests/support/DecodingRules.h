@@ -42,10 +42,10 @@ void expectDecodingRules(const nlohmann::json &valid, const std::vector<const ch
     for (const auto &[key, value] : wrong) {
         nlohmann::json mistyped = valid;
         mistyped[key] = value;
-        EXPECT_THROW(Record::fromJson(mistyped), PellarKit::DecodingError) << "wrong type of " << key << ": " << value.dump();
+        EXPECT_THROW(Record::fromJson(mistyped), PellarKit::DecodingError)
+            << "wrong type of " << key << ": " << value.dump();
     }
     EXPECT_THROW(Record::fromJson(nlohmann::json::array()), PellarKit::DecodingError);
 }
 
 } // namespace PellarTest
-

@@ -42,10 +42,10 @@ QByteArray exchange(quint16 port, const QByteArray &request)
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0)
         fail(QStringLiteral("cannot open a socket"));
-    timeval timeout {controlTimeoutSeconds, 0};
+    timeval timeout{controlTimeoutSeconds, 0};
     setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -88,8 +88,8 @@ SampleService::SampleService(const QStringList &extraArguments)
     if (program.isEmpty())
         fail(QStringLiteral("no binary: build with PELLAR_SAMPLE_SERVICE_PATH or set PELLAR_SAMPLE_SERVICE"));
     process_->setProgram(program);
-    process_->setArguments(QStringList {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--test-mode"),
-                                        QStringLiteral("--exit-on-stdin-eof")}
+    process_->setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--test-mode"),
+                                       QStringLiteral("--exit-on-stdin-eof")}
                            + extraArguments);
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start();
@@ -115,15 +115,9 @@ SampleService::SampleService(const QStringList &extraArguments)
     port_ = port;
 }
 
-SampleService::~SampleService()
-{
-    stop();
-}
+SampleService::~SampleService() { stop(); }
 
-QUrl SampleService::baseUrl() const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_));
-}
+QUrl SampleService::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
 
 int SampleService::stop()
 {
@@ -141,8 +135,7 @@ int SampleService::stop()
 QByteArray SampleService::control(const QByteArray &method, const QByteArray &path, const QByteArray &body) const
 {
     const QByteArray request = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                             + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
-                             + "\r\n\r\n" + body;
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     const auto reply = exchange(port_, request);
     const auto headEnd = reply.indexOf("\r\n\r\n");
     const auto statusLine = reply.left(reply.indexOf("\r\n"));
@@ -177,35 +170,23 @@ std::vector<LoggedRequest> SampleService::requests() const
     return requests;
 }
 
-void SampleService::clearLog()
-{
-    control("POST", "/__control/log/clear");
-}
+void SampleService::clearLog() { control("POST", "/__control/log/clear"); }
 
 void SampleService::setFault(const QJsonObject &fault)
 {
     setFault(QJsonDocument(fault).toJson(QJsonDocument::Compact));
 }
 
-void SampleService::setFault(const QByteArray &faultJson)
-{
-    control("POST", "/__control/fault", faultJson);
-}
+void SampleService::setFault(const QByteArray &faultJson) { control("POST", "/__control/fault", faultJson); }
 
-void SampleService::clearFaults()
-{
-    control("POST", "/__control/fault/clear");
-}
+void SampleService::clearFaults() { control("POST", "/__control/fault/clear"); }
 
 void SampleService::addToken(const QString &token, const QString &userId)
 {
-    const QJsonObject body {{QLatin1String("token"), token}, {QLatin1String("user_id"), userId}};
+    const QJsonObject body{{QLatin1String("token"), token}, {QLatin1String("user_id"), userId}};
     control("POST", "/__control/token", QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-void SampleService::reset()
-{
-    control("POST", "/__control/reset");
-}
+void SampleService::reset() { control("POST", "/__control/reset"); }
 
 } // namespace PellarTest

@@ -40,8 +40,8 @@ protected:
 
     std::shared_ptr<PellarKit::APIClient> makeClient(PellarKit::APIClient::Timeouts timeouts = {})
     {
-        return std::make_shared<PellarKit::APIClient>(environment(), PellarKit::APIClient::cookielessSession(),
-                                                      [this] { return token; }, timeouts);
+        return std::make_shared<PellarKit::APIClient>(
+            environment(), PellarKit::APIClient::cookielessSession(), [this] { return token; }, timeouts);
     }
 
     // The APIError a call threw; a test failure when it threw something else

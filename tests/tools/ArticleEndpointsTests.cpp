@@ -34,7 +34,7 @@ struct Answer {
 // One request over a raw socket, so the target reaches the service byte for
 // byte ("%2F" and "%2B" included).
 Answer exchange(const SampleService &service, const std::string &method, const std::string &target,
-    const std::string &token = {}, const std::optional<std::string> &body = {})
+                const std::string &token = {}, const std::optional<std::string> &body = {})
 {
     std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(service.port())
         + "\r\nConnection: close\r\n";
@@ -81,8 +81,8 @@ struct Walk {
 
 // Follows next_cursor to the last page; every cursor must hold "+", "/" and
 // "=", and goes back percent-encoded.
-Walk walk(
-    const SampleService &service, const std::string &path, const std::string &query, const std::string &token = {})
+Walk walk(const SampleService &service, const std::string &path, const std::string &query,
+          const std::string &token = {})
 {
     Walk walk;
     std::optional<std::string> cursor;
@@ -241,7 +241,7 @@ TEST_F(ArticleEndpointsTest, reportAndReadCount_areRecordedOnce)
 {
     const std::string article = "art-canal-year";
     const auto report = exchange(service(), "POST", notes + "/published/" + article + "/reports", readerToken,
-        R"({"reason": "spam", "detail": "广告"})");
+                                 R"({"reason": "spam", "detail": "广告"})");
     EXPECT_EQ(report.status, 201) << report.document.dump();
     EXPECT_EQ(exchange(service(), "GET", notes + "/published/" + article + "/read?via=app").status, 200);
 
@@ -276,8 +276,9 @@ TEST_F(ArticleEndpointsTest, unknownIds_andIdsHoldingASlash_areNotFound)
     };
     for (const auto &[method, target] : cases) {
         SCOPED_TRACE(method + " " + target);
-        const auto answer = exchange(service(), method, target, readerToken,
-            method == "GET" ? std::nullopt : std::optional<std::string>(R"({"reason": "spam"})"));
+        const auto answer
+            = exchange(service(), method, target, readerToken,
+                       method == "GET" ? std::nullopt : std::optional<std::string>(R"({"reason": "spam"})"));
         EXPECT_EQ(answer.status, 404);
         EXPECT_EQ(answer.errorCode(), "NOTES_NOT_FOUND");
     }
@@ -306,7 +307,7 @@ TEST_F(ArticleEndpointsTest, publishing_aNote_putsItInTheFeedUntilWithdrawn)
 {
     const std::string note = "/artifacts/245be80c-3381-5210-aa29-39f08e9685ea/publication";
     const auto published = exchange(service(), "PUT", notes + note, readerToken,
-        R"({"topics": ["literature"], "language": "en", "confirm": false})");
+                                    R"({"topics": ["literature"], "language": "en", "confirm": false})");
     ASSERT_EQ(published.status, 200) << published.document.dump();
     const std::string id = published.document.at("data").at("id");
     EXPECT_TRUE(ids(walk(service(), notes + "/published", "lang=en&topic=literature").items).contains(id));

@@ -34,9 +34,9 @@ public:
     explicit Connection(quint16 port)
         : sock_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
-        timeval timeout {10, 0};
+        timeval timeout{10, 0};
         setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -50,7 +50,7 @@ public:
     }
     bool hasDataWithin(int ms)
     {
-        pollfd watched {sock_, POLLIN, 0};
+        pollfd watched{sock_, POLLIN, 0};
         return ::poll(&watched, 1, ms) > 0;
     }
     std::string readToEnd()
@@ -148,9 +148,10 @@ private:
 TEST_F(SampleServiceTest, echo_keepsRawTargetAndHeadersAsSent)
 {
     const std::string target = test + "echo?q=a%2Bb&x=%41&sp=a+b";
-    const auto reply = send(service(), request("GET", target,
-                                               {"X-Custom: Mixed Case Value", "Accept-Language: de, en;q=0.8",
-                                                "X-Pellar-Filename: r%C3%A9sum%C3%A9%20v2.pdf"}));
+    const auto reply = send(service(),
+                            request("GET", target,
+                                    {"X-Custom: Mixed Case Value", "Accept-Language: de, en;q=0.8",
+                                     "X-Pellar-Filename: r%C3%A9sum%C3%A9%20v2.pdf"}));
 
     ASSERT_EQ(reply.status, 200);
     const auto data = reply.document().at("data");
@@ -172,11 +173,14 @@ TEST_F(SampleServiceTest, echo_keepsRawTargetAndHeadersAsSent)
 TEST_F(SampleServiceTest, echo_returnsAndLogsBodiesByteForByte)
 {
     for (const std::string &body : {std::string("h\xc3\xa9llo {\"a\": 1}"), std::string("\xff\x00\x01raw", 6)}) {
-        const auto reply = send(service(), request("POST", test + "echo", {"Content-Type: application/octet-stream"}, body));
+        const auto reply
+            = send(service(), request("POST", test + "echo", {"Content-Type: application/octet-stream"}, body));
         ASSERT_EQ(reply.status, 200);
         const auto data = reply.document().at("data");
         const bool text = data.contains("body");
-        EXPECT_EQ(text ? data.at("body").get<std::string>() : QByteArray::fromBase64(QByteArray::fromStdString(data.at("body_base64"))).toStdString(), body);
+        EXPECT_EQ(text ? data.at("body").get<std::string>()
+                       : QByteArray::fromBase64(QByteArray::fromStdString(data.at("body_base64"))).toStdString(),
+                  body);
         const auto logged = service().requests();
         EXPECT_EQ(logged.back().body.toStdString(), body);
     }
@@ -209,14 +213,47 @@ struct FaultCase {
 TEST_F(SampleServiceTest, faults_answerAsAsked)
 {
     const std::vector<FaultCase> cases = {
-        {"status with header and bare code", R"("kind": "status", "status": 429, "body": {"code": "SLOW"}, "headers": {"retry-after": "30"})",
-         429, "application/json", {"retry-after", "30"}, R"({"code":"SLOW"})", -1, false, "", 0},
+        {"status with header and bare code",
+         R"("kind": "status", "status": 429, "body": {"code": "SLOW"}, "headers": {"retry-after": "30"})",
+         429,
+         "application/json",
+         {"retry-after", "30"},
+         R"({"code":"SLOW"})",
+         -1,
+         false,
+         "",
+         0},
         {"status without body", R"("kind": "status", "status": 503)", 503, "", {}, "", 0, false, "", 0},
-        {"status with text body", R"("kind": "status", "status": 400, "body": "plain words", "content_type": "text/plain")",
-         400, "text/plain", {}, "plain words", 11, false, "", 0},
-        {"html error", R"("kind": "html_error")", 502, "text/html; charset=utf-8", {}, "<!DOCTYPE html>", -1, false, "", 0},
-        {"rate limit", R"("kind": "rate_limit", "seconds": 7)", 429, "application/json", {"retry-after", "7"}, "", -1, false,
-         "AUTH_RATE_LIMITED", 0},
+        {"status with text body",
+         R"("kind": "status", "status": 400, "body": "plain words", "content_type": "text/plain")",
+         400,
+         "text/plain",
+         {},
+         "plain words",
+         11,
+         false,
+         "",
+         0},
+        {"html error",
+         R"("kind": "html_error")",
+         502,
+         "text/html; charset=utf-8",
+         {},
+         "<!DOCTYPE html>",
+         -1,
+         false,
+         "",
+         0},
+        {"rate limit",
+         R"("kind": "rate_limit", "seconds": 7)",
+         429,
+         "application/json",
+         {"retry-after", "7"},
+         "",
+         -1,
+         false,
+         "AUTH_RATE_LIMITED",
+         0},
         {"empty", R"("kind": "empty")", 200, "application/json", {}, "", 0, false, "", 0},
         {"not json", R"("kind": "not_json")", 200, "application/json", {}, "this reply is not JSON", -1, false, "", 0},
         {"close mid body", R"("kind": "close_mid_body")", 200, "application/json", {}, R"({"data")", -1, true, "", 0},
@@ -225,7 +262,8 @@ TEST_F(SampleServiceTest, faults_answerAsAsked)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         service().reset();
-        service().setFault(QByteArray::fromStdString(R"({"path": ")" + test + R"(echo", "times": 1, )" + c.fault + "}"));
+        service().setFault(
+            QByteArray::fromStdString(R"({"path": ")" + test + R"(echo", "times": 1, )" + c.fault + "}"));
 
         const auto started = std::chrono::steady_clock::now();
         const auto reply = send(service(), request("GET", test + "echo"));
@@ -253,7 +291,8 @@ TEST_F(SampleServiceTest, faults_answerAsAsked)
 
 TEST_F(SampleServiceTest, fault_matchesMethodAndPathWithoutQuery_untilCleared)
 {
-    service().setFault(QByteArray::fromStdString(R"({"path": ")" + test + R"(echo", "method": "POST", "kind": "status", "status": 500})"));
+    service().setFault(QByteArray::fromStdString(R"({"path": ")" + test
+                                                 + R"(echo", "method": "POST", "kind": "status", "status": 500})"));
 
     EXPECT_EQ(send(service(), request("GET", test + "echo?x=1")).status, 200);
     EXPECT_EQ(send(service(), request("POST", test + "echo?x=1", {}, "{}")).status, 500);
@@ -393,15 +432,17 @@ TEST_F(SampleServiceTest, upload_reportsSizeDigestAndHeadersAsReceived)
     std::string bytes;
     for (int i = 0; i < 3000; ++i)
         bytes += char(i * 7 % 256);
-    const auto reply = send(service(), request("POST", test + "upload",
-                                               {"Content-Type: image/png", "X-Pellar-Filename: r%C3%A9sum%C3%A9%20v2.png"},
-                                               bytes));
+    const auto reply
+        = send(service(),
+               request("POST", test + "upload",
+                       {"Content-Type: image/png", "X-Pellar-Filename: r%C3%A9sum%C3%A9%20v2.png"}, bytes));
 
     ASSERT_EQ(reply.status, 200) << reply.body;
     const auto data = reply.document().at("data");
     EXPECT_EQ(data.at("bytes"), bytes.size());
-    EXPECT_EQ(data.at("sha256"),
-              QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString());
+    EXPECT_EQ(
+        data.at("sha256"),
+        QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString());
     EXPECT_EQ(data.at("content_type"), "image/png");
     EXPECT_EQ(data.at("filename"), "r%C3%A9sum%C3%A9%20v2.png");
     EXPECT_EQ(data.at("filename_decoded"), "r\xc3\xa9sum\xc3\xa9 v2.png");

@@ -46,10 +46,7 @@ std::int64_t now()
 }
 
 // Attachment addresses must reach this very service, whichever port it has.
-std::string origin(const Call &call)
-{
-    return "http://" + call.header("host").value_or("127.0.0.1");
-}
+std::string origin(const Call &call) { return "http://" + call.header("host").value_or("127.0.0.1"); }
 
 std::set<std::string> hiddenAuthors(const ArticleState &state, const Call &call)
 {
@@ -69,10 +66,7 @@ bool contains(const std::vector<std::string> &words, const std::string &word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-Reply notFound(const std::string &what)
-{
-    return Reply::failure(404, "NOTES_NOT_FOUND", what);
-}
+Reply notFound(const std::string &what) { return Reply::failure(404, "NOTES_NOT_FOUND", what); }
 
 Reply listing(const ArticleStore &store, const ArticleState &state, const Call &call)
 {
@@ -116,7 +110,7 @@ Reply listing(const ArticleStore &store, const ArticleState &state, const Call &
             items.push_back(article->card);
     }
     std::sort(topics.begin(), topics.end(),
-        [](const auto &a, const auto &b) { return Vocabulary::topicRank(a) < Vocabulary::topicRank(b); });
+              [](const auto &a, const auto &b) { return Vocabulary::topicRank(a) < Vocabulary::topicRank(b); });
 
     auto featured = nlohmann::json::array();
     for (const auto &id : store.featured()) {
@@ -128,11 +122,12 @@ Reply listing(const ArticleStore &store, const ArticleState &state, const Call &
     const auto page = paging.page(items, issues);
     if (!issues.empty())
         return issues.reply();
-    return Reply::pagedPayload(
-        {{"items", page.items}, {"language", language ? nlohmann::json(*language) : nlohmann::json(nullptr)},
-            {"missed", missed ? nlohmann::json(*missed) : nlohmann::json(nullptr)}, {"topics", topics},
-            {"featured", featured}},
-        page.nextCursor, page.hasMore);
+    return Reply::pagedPayload({{"items", page.items},
+                                {"language", language ? nlohmann::json(*language) : nlohmann::json(nullptr)},
+                                {"missed", missed ? nlohmann::json(*missed) : nlohmann::json(nullptr)},
+                                {"topics", topics},
+                                {"featured", featured}},
+                               page.nextCursor, page.hasMore);
 }
 
 Reply authorPage(const ArticleStore &store, const Call &call)
@@ -151,8 +146,8 @@ Reply authorPage(const ArticleStore &store, const Call &call)
     const auto page = paging.page(items, issues);
     if (!issues.empty())
         return issues.reply();
-    return Reply::pagedPayload(
-        {{"author", store.authorRecord(*author)}, {"items", page.items}}, page.nextCursor, page.hasMore);
+    return Reply::pagedPayload({{"author", store.authorRecord(*author)}, {"items", page.items}}, page.nextCursor,
+                               page.hasMore);
 }
 
 Reply attachmentFile(const ArticleStore &store, const Call &call)
@@ -219,8 +214,12 @@ Reply report(const ArticleStore &store, ArticleState &state, const nlohmann::jso
             }
         }
     }
-    nlohmann::json record = {{"id", "report-" + std::to_string(state.nextReport++)}, {"article_id", id},
-        {"reason", reason}, {"detail", detail}, {"user_id", user}, {"created_at", now()}};
+    nlohmann::json record = {{"id", "report-" + std::to_string(state.nextReport++)},
+                             {"article_id", id},
+                             {"reason", reason},
+                             {"detail", detail},
+                             {"user_id", user},
+                             {"created_at", now()}};
     state.reports.push_back(record);
     return Reply::envelope(record, 201);
 }
@@ -253,8 +252,9 @@ Reply getApp(ArticleState &state, const nlohmann::json &app, const Call &call)
     if (!issues.empty())
         return issues.reply();
 
-    state.appRequests.push_back({{"from", *from}, {"opened", opened == "true"},
-        {"user_id", call.userId ? nlohmann::json(*call.userId) : nlohmann::json(nullptr)}});
+    state.appRequests.push_back({{"from", *from},
+                                 {"opened", opened == "true"},
+                                 {"user_id", call.userId ? nlohmann::json(*call.userId) : nlohmann::json(nullptr)}});
     const auto &store = app.at("app_store");
     const auto &entry = app.at("entries").at(*from);
     const std::string campaign = entry.at("campaign_token");
@@ -262,9 +262,11 @@ Reply getApp(ArticleState &state, const nlohmann::json &app, const Call &call)
     const std::string storeUrl = store.at("url").get<std::string>() + "?pt=" + provider + "&ct=" + campaign
         + "&mt=" + entry.at("media_type").get<std::string>();
     return Reply::envelope({{"app_store",
-                                {{"apple_id", store.at("apple_id")}, {"provider_token", provider},
-                                    {"campaign_token", campaign}, {"url", storeUrl}}},
-        {"web_url", app.at("web_url").get<std::string>() + "?from=" + *from}});
+                             {{"apple_id", store.at("apple_id")},
+                              {"provider_token", provider},
+                              {"campaign_token", campaign},
+                              {"url", storeUrl}}},
+                            {"web_url", app.at("web_url").get<std::string>() + "?from=" + *from}});
 }
 
 nlohmann::json blockedList(const ArticleStore &store, const ArticleState &state, const std::string &reader)
@@ -305,11 +307,11 @@ std::shared_ptr<ArticleStore> addArticleEndpoints(Service &service, const Fixtur
 
     // Fetched by the reader's web view, which sends no token.
     api.route("GET", base + "/published/:id/attachments/:attachment",
-           [store](const Call &call) { return attachmentFile(*store, call); })
+              [store](const Call &call) { return attachmentFile(*store, call); })
         .ignoresToken();
 
     api.route("POST", base + "/published/:id/reports",
-        [store, state, reasons](const Call &call) { return report(*store, *state, reasons, call); });
+              [store, state, reasons](const Call &call) { return report(*store, *state, reasons, call); });
 
     api.route("GET", base + "/report-reasons", [reasons](const Call &) {
         return Reply::envelope({{"reasons", reasons}});
@@ -324,47 +326,47 @@ std::shared_ptr<ArticleStore> addArticleEndpoints(Service &service, const Fixtur
     api.route("GET", base + "/get-pellar", [state, app](const Call &call) { return getApp(*state, app, call); });
 
     api.route("GET", base + "/blocks",
-           [store, state](const Call &call) {
-               return Reply::envelope({{"authors", blockedList(*store, *state, *call.userId)}});
-           })
+              [store, state](const Call &call) {
+                  return Reply::envelope({{"authors", blockedList(*store, *state, *call.userId)}});
+              })
         .requiresSession();
 
     api.route("PUT", base + "/blocks/:id",
-           [store, state](const Call &call) {
-               const auto *author = store->author(call.param("id"));
-               if (!author)
-                   return notFound("No such author.");
-               if (author->userId == *call.userId) {
-                   Issues issues;
-                   issues.add("self", {"id"}, "Readers cannot hide themselves.");
-                   return issues.reply();
-               }
-               auto &blocks = state->blocks[*call.userId];
-               auto kept = std::find_if(
-                   blocks.begin(), blocks.end(), [&](const Block &b) { return b.authorId == author->userId; });
-               if (kept == blocks.end())
-                   kept = blocks.insert(blocks.begin(), Block{author->userId, now()});
-               return Reply::envelope(
-                   {{"user_id", author->userId}, {"name", author->name}, {"blocked_at", kept->blockedAt}});
-           })
+              [store, state](const Call &call) {
+                  const auto *author = store->author(call.param("id"));
+                  if (!author)
+                      return notFound("No such author.");
+                  if (author->userId == *call.userId) {
+                      Issues issues;
+                      issues.add("self", {"id"}, "Readers cannot hide themselves.");
+                      return issues.reply();
+                  }
+                  auto &blocks = state->blocks[*call.userId];
+                  auto kept = std::find_if(blocks.begin(), blocks.end(),
+                                           [&](const Block &b) { return b.authorId == author->userId; });
+                  if (kept == blocks.end())
+                      kept = blocks.insert(blocks.begin(), Block{author->userId, now()});
+                  return Reply::envelope(
+                      {{"user_id", author->userId}, {"name", author->name}, {"blocked_at", kept->blockedAt}});
+              })
         .requiresSession();
 
     api.route("DELETE", base + "/blocks/:id",
-           [store, state](const Call &call) {
-               if (!store->author(call.param("id")))
-                   return notFound("No such author.");
-               auto &blocks = state->blocks[*call.userId];
-               std::erase_if(blocks, [&](const Block &b) { return b.authorId == call.param("id"); });
-               return Reply::noContent();
-           })
+              [store, state](const Call &call) {
+                  if (!store->author(call.param("id")))
+                      return notFound("No such author.");
+                  auto &blocks = state->blocks[*call.userId];
+                  std::erase_if(blocks, [&](const Block &b) { return b.authorId == call.param("id"); });
+                  return Reply::noContent();
+              })
         .requiresSession();
 
     auto &control = service.control();
     control.route("GET", "/__control/articles/reports", [state](const Call &) { return Reply::json(state->reports); });
-    control.route(
-        "GET", "/__control/articles/reads", [store](const Call &) { return Reply::json(store->readCounts()); });
-    control.route(
-        "GET", "/__control/articles/get-pellar", [state](const Call &) { return Reply::json(state->appRequests); });
+    control.route("GET", "/__control/articles/reads",
+                  [store](const Call &) { return Reply::json(store->readCounts()); });
+    control.route("GET", "/__control/articles/get-pellar",
+                  [state](const Call &) { return Reply::json(state->appRequests); });
     return store;
 }
 

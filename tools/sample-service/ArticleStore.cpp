@@ -98,14 +98,14 @@ ArticleStore::ArticleStore(const Fixtures &fixtures)
     site_ = text(authors, "site", "authors.json");
     for (const auto &entry : authors.at("authors")) {
         Author author{text(entry, "user_id", "authors.json"), text(entry, "name", "authors.json"),
-            text(entry, "handle", "authors.json"), entry.value("banned", false)};
+                      text(entry, "handle", "authors.json"), entry.value("banned", false)};
         initialAuthors_[author.userId] = author;
     }
 
     for (const auto &entry : fixtures.at("attachments").at("attachments")) {
         Attachment attachment{text(entry, "id", "attachments.json"), text(entry, "filename", "attachments.json"),
-            text(entry, "content_type", "attachments.json"), joinedText(entry.at("body")),
-            entry.value("signed", false)};
+                              text(entry, "content_type", "attachments.json"), joinedText(entry.at("body")),
+                              entry.value("signed", false)};
         attachments_[attachment.id] = attachment;
     }
 
@@ -190,8 +190,8 @@ const ArticleStore::Author *ArticleStore::author(const std::string &userId) cons
     return it == authors_.end() ? nullptr : &it->second;
 }
 
-const ArticleStore::Attachment *ArticleStore::attachment(
-    const std::string &articleId, const std::string &attachmentId) const
+const ArticleStore::Attachment *ArticleStore::attachment(const std::string &articleId,
+                                                         const std::string &attachmentId) const
 {
     const auto *owner = article(articleId);
     if (!owner
@@ -205,13 +205,13 @@ std::vector<const ArticleStore::Article *> ArticleStore::latest() const
     std::vector<const Article *> all;
     for (const auto &[id, article] : articles_)
         all.push_back(&article);
-    std::stable_sort(
-        all.begin(), all.end(), [](const Article *a, const Article *b) { return a->publishedAt() > b->publishedAt(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Article *a, const Article *b) { return a->publishedAt() > b->publishedAt(); });
     return all;
 }
 
-nlohmann::json ArticleStore::detail(
-    const Article &article, const std::string &origin, const std::set<std::string> &hiddenAuthors) const
+nlohmann::json ArticleStore::detail(const Article &article, const std::string &origin,
+                                    const std::set<std::string> &hiddenAuthors) const
 {
     auto record = article.card;
     record["updated_at"] = article.updatedAt;
@@ -266,10 +266,7 @@ nlohmann::json ArticleStore::authorRecord(const Author &author) const
     return {{"user_id", author.userId}, {"name", author.name}, {"url", authorUrl(author.handle)}};
 }
 
-std::string ArticleStore::authorUrl(const std::string &handle) const
-{
-    return site_ + "/@" + handle + "/";
-}
+std::string ArticleStore::authorUrl(const std::string &handle) const { return site_ + "/@" + handle + "/"; }
 
 std::string ArticleStore::articleUrl(const std::string &handle, const std::string &slug) const
 {
@@ -312,10 +309,7 @@ void ArticleStore::put(Article article)
     articles_[id] = std::move(article);
 }
 
-void ArticleStore::remove(const std::string &articleId)
-{
-    articles_.erase(articleId);
-}
+void ArticleStore::remove(const std::string &articleId) { articles_.erase(articleId); }
 
 void ArticleStore::putAuthor(Author author)
 {

@@ -69,8 +69,8 @@ public:
 
     // The full record; attachment addresses start with `origin`
     // ("http://host:port"), further articles leave out hidden authors.
-    nlohmann::json detail(
-        const Article &article, const std::string &origin, const std::set<std::string> &hiddenAuthors) const;
+    nlohmann::json detail(const Article &article, const std::string &origin,
+                          const std::set<std::string> &hiddenAuthors) const;
     nlohmann::json authorRecord(const Author &author) const;
     std::string authorUrl(const std::string &handle) const;
     std::string articleUrl(const std::string &handle, const std::string &slug) const;

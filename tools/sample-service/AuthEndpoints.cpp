@@ -107,7 +107,7 @@ bool plausibleEmail(const std::string &email)
 {
     const auto at = email.find('@');
     return at != std::string::npos && at > 0 && at + 1 < email.size() && email.find('@', at + 1) == std::string::npos
-           && email.find(' ') == std::string::npos && email.find('.', at) != std::string::npos;
+        && email.find(' ') == std::string::npos && email.find('.', at) != std::string::npos;
 }
 
 nlohmann::json userJson(const User &user)
@@ -149,9 +149,9 @@ void addAuthEndpoints(Service &service, const Fixtures &fixtures)
     auto state = std::make_shared<AuthState>();
     const auto seedUsers = fixtures.at("users").at("users");
     auto seed = [state, seedUsers] {
-        *state = AuthState {};
+        *state = AuthState{};
         for (const auto &user : seedUsers) {
-            User entry {user.at("id"), user.at("email"), std::nullopt};
+            User entry{user.at("id"), user.at("email"), std::nullopt};
             if (user.contains("name") && user.at("name").is_string())
                 entry.name = user.at("name").get<std::string>();
             state->users[entry.id] = entry;
@@ -172,9 +172,9 @@ void addAuthEndpoints(Service &service, const Fixtures &fixtures)
         while (!sends.empty() && now - sends.front() > std::chrono::minutes(1))
             sends.pop_front();
         if (static_cast<int>(sends.size()) >= sendsPerMinute) {
-            const auto wait = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::minutes(1)
-                                                                               - (now - sends.front()))
-                                  .count();
+            const auto wait
+                = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::minutes(1) - (now - sends.front()))
+                      .count();
             return Reply::failure(429, "AUTH_RATE_LIMITED", "Too many codes asked for.",
                                   {{"retry_after_seconds", std::max<long long>(1, wait)}});
         }
@@ -234,20 +234,24 @@ void addAuthEndpoints(Service &service, const Fixtures &fixtures)
         return Reply::envelope({{"success", true}});
     });
 
-    api.route("POST", base + "/auth/update-user", [state](const Call &call) {
-        const auto name = stringField(call.jsonBody(), "name");
-        if (name.empty() || name.size() > 200)
-            return Reply::failure(400, "VALIDATION_ERROR", "The name is not usable.",
-                                  {{"issues", {{{"code", "too_long"}, {"path", {"name"}}}}}});
-        state->users.at(*call.userId).name = name;
-        return Reply::envelope({{"success", true}});
-    }).requiresSession();
+    api.route("POST", base + "/auth/update-user",
+              [state](const Call &call) {
+                  const auto name = stringField(call.jsonBody(), "name");
+                  if (name.empty() || name.size() > 200)
+                      return Reply::failure(400, "VALIDATION_ERROR", "The name is not usable.",
+                                            {{"issues", {{{"code", "too_long"}, {"path", {"name"}}}}}});
+                  state->users.at(*call.userId).name = name;
+                  return Reply::envelope({{"success", true}});
+              })
+        .requiresSession();
 
-    api.route("DELETE", base + "/auth/account", [state, &service](const Call &call) {
-        state->users.erase(*call.userId);
-        service.tokens().remove(*call.token);
-        return Reply::envelope({{"deleted", true}});
-    }).requiresSession();
+    api.route("DELETE", base + "/auth/account",
+              [state, &service](const Call &call) {
+                  state->users.erase(*call.userId);
+                  service.tokens().remove(*call.token);
+                  return Reply::envelope({{"deleted", true}});
+              })
+        .requiresSession();
 
     const auto providers = fixtures.at("providers");
     api.route("GET", base + "/auth/providers", [providers](const Call &) { return Reply::envelope(providers); });
@@ -270,22 +274,24 @@ void addAuthEndpoints(Service &service, const Fixtures &fixtures)
     // The browser sign-in: the start page "signs in" at once and sends the
     // browser back to the reader's scheme with a one-time code bound to the
     // challenge it came with.
-    api.route("GET", base + "/auth/app-sign-in/:provider/start", [state, providers](const Call &call) {
-        const auto &provider = call.param("provider");
-        bool known = false;
-        for (const auto &entry : providers.at("providers"))
-            known = known || (entry.at("provider") == provider && entry.at("configured") == true);
-        if (!known)
-            return Reply::failure(404, "NOT_FOUND", "No such sign-in provider.");
-        const auto challenge = call.query("code_challenge");
-        if (!challenge || challenge->size() != 43)
-            return Reply::failure(400, "VALIDATION_ERROR", "A code challenge is needed.");
-        const std::string code = randomHex(16);
-        state->browserCodes[code] = {*challenge, provider};
-        Reply reply = Reply::text(302, "", "text/plain");
-        reply.header("location", std::string(callbackScheme) + "://sign-in?code=" + code);
-        return reply;
-    }).ignoresToken();
+    api.route("GET", base + "/auth/app-sign-in/:provider/start",
+              [state, providers](const Call &call) {
+                  const auto &provider = call.param("provider");
+                  bool known = false;
+                  for (const auto &entry : providers.at("providers"))
+                      known = known || (entry.at("provider") == provider && entry.at("configured") == true);
+                  if (!known)
+                      return Reply::failure(404, "NOT_FOUND", "No such sign-in provider.");
+                  const auto challenge = call.query("code_challenge");
+                  if (!challenge || challenge->size() != 43)
+                      return Reply::failure(400, "VALIDATION_ERROR", "A code challenge is needed.");
+                  const std::string code = randomHex(16);
+                  state->browserCodes[code] = {*challenge, provider};
+                  Reply reply = Reply::text(302, "", "text/plain");
+                  reply.header("location", std::string(callbackScheme) + "://sign-in?code=" + code);
+                  return reply;
+              })
+        .ignoresToken();
 
     api.route("POST", base + "/auth/app-sign-in/token", [state, &service](const Call &call) {
         const auto body = call.jsonBody();

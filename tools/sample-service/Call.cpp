@@ -24,12 +24,12 @@ Call Call::fromTarget(std::string method, std::string target)
     while (!rest.empty()) {
         const auto amp = rest.find('&');
         const auto item = rest.substr(0, amp);
-        rest = amp == std::string_view::npos ? std::string_view {} : rest.substr(amp + 1);
+        rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
         if (item.empty())
             continue;
         const auto eq = item.find('=');
         const auto name = item.substr(0, eq);
-        const auto value = eq == std::string_view::npos ? std::string_view {} : item.substr(eq + 1);
+        const auto value = eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1);
         call.queryItems.emplace_back(Encoding::percentDecode(name, true), Encoding::percentDecode(value, true));
     }
     return call;

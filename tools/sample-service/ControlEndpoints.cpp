@@ -23,7 +23,8 @@ void addControlEndpoints(Service &service)
         service.log().clear();
         return Reply::noContent();
     });
-    control.route("GET", "/__control/faults", [&service](const Call &) { return Reply::json(service.faults().list()); });
+    control.route("GET", "/__control/faults",
+                  [&service](const Call &) { return Reply::json(service.faults().list()); });
     control.route("POST", "/__control/fault", [&service](const Call &call) {
         service.faults().add(Fault::fromJson(call.jsonBody()));
         return Reply::noContent();

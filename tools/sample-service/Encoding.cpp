@@ -105,7 +105,7 @@ bool isUtf8(std::string_view bytes)
                 return false;
             cp = (cp << 6) | (next & 0x3f);
         }
-        static constexpr std::array<std::uint32_t, 4> smallest {0, 0x80, 0x800, 0x10000};
+        static constexpr std::array<std::uint32_t, 4> smallest{0, 0x80, 0x800, 0x10000};
         if (cp < smallest[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
             return false;
         i += extra + 1;

@@ -9,7 +9,7 @@ namespace PellarSample {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Fault::Kind>, 8> kinds {{
+constexpr std::array<std::pair<std::string_view, Fault::Kind>, 8> kinds{{
     {"delay", Fault::Kind::Delay},
     {"stall", Fault::Kind::Stall},
     {"close_mid_body", Fault::Kind::CloseMidBody},
@@ -20,10 +20,7 @@ constexpr std::array<std::pair<std::string_view, Fault::Kind>, 8> kinds {{
     {"not_json", Fault::Kind::NotJson},
 }};
 
-BadRequest invalid(const std::string &what)
-{
-    return BadRequest("fault: " + what, "BAD_FAULT");
-}
+BadRequest invalid(const std::string &what) { return BadRequest("fault: " + what, "BAD_FAULT"); }
 
 std::optional<long long> integer(const nlohmann::json &asked, const char *key, long long low, long long high)
 {
@@ -133,7 +130,8 @@ std::optional<Reply> Fault::cannedReply() const
         if (!asked.contains("body")) {
             reply = Reply::text(code, {}, contentType.value_or(""));
         } else if (asked.at("body").is_string()) {
-            reply = Reply::text(code, asked.at("body").get<std::string>(), contentType.value_or("text/plain; charset=utf-8"));
+            reply = Reply::text(code, asked.at("body").get<std::string>(),
+                                contentType.value_or("text/plain; charset=utf-8"));
         } else {
             reply = Reply::json(asked.at("body"), code);
             if (contentType)
@@ -152,7 +150,8 @@ std::optional<Reply> Fault::cannedReply() const
         reply = Reply::text(status(asked, 200), {}, "application/json");
         break;
     case Kind::NotJson:
-        reply = Reply::text(status(asked, 200), text(asked, "body").value_or("this reply is not JSON"), "application/json");
+        reply = Reply::text(status(asked, 200), text(asked, "body").value_or("this reply is not JSON"),
+                            "application/json");
         break;
     }
     if (asked.contains("headers")) {

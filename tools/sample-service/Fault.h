@@ -14,17 +14,17 @@ namespace PellarSample {
 // {"path": "/v1/apps/pellar/x", "method": "GET", "kind": "status", "status": 429, "times": 1}.
 struct Fault final {
     enum class Kind {
-        Delay,        // answer normally after "ms"
-        Stall,        // answer nothing until released (reset, stop, or "ms", at most a minute)
+        Delay, // answer normally after "ms"
+        Stall, // answer nothing until released (reset, stop, or "ms", at most a minute)
         CloseMidBody, // announce the whole reply, send half of it, close
-        HtmlError,    // "status" (502) with an HTML page
-        Status,       // "status", optional "body", "content_type", "headers"
-        RateLimit,    // 429, "retry-after: <seconds>", AUTH_RATE_LIMITED
-        Empty,        // 200 with no body at all
-        NotJson,      // 200 whose body is not JSON
+        HtmlError, // "status" (502) with an HTML page
+        Status, // "status", optional "body", "content_type", "headers"
+        RateLimit, // 429, "retry-after: <seconds>", AUTH_RATE_LIMITED
+        Empty, // 200 with no body at all
+        NotJson, // 200 whose body is not JSON
     };
 
-    static constexpr std::chrono::milliseconds longestWait {60'000};
+    static constexpr std::chrono::milliseconds longestWait{60'000};
 
     // Throws BadRequest naming the field that is wrong.
     static Fault fromJson(const nlohmann::json &asked);
@@ -41,7 +41,7 @@ struct Fault final {
     // Absent: until cleared.
     std::optional<int> timesLeft;
     // How long a delay or stall holds the request.
-    std::chrono::milliseconds wait {0};
+    std::chrono::milliseconds wait{0};
     // The fault as the test sent it, listed back by GET /__control/faults.
     nlohmann::json asked;
 };

@@ -26,7 +26,7 @@ thread_local const HttpServer::HeaderFields *currentFields = nullptr;
 
 bool waitFor(int sock, short events, int timeoutMs)
 {
-    pollfd watched {sock, events, 0};
+    pollfd watched{sock, events, 0};
     int ready = 0;
     do {
         ready = poll(&watched, 1, timeoutMs);
@@ -34,14 +34,11 @@ bool waitFor(int sock, short events, int timeoutMs)
     return ready > 0;
 }
 
-int milliseconds(time_t seconds, time_t microseconds)
-{
-    return static_cast<int>(seconds * 1000 + microseconds / 1000);
-}
+int milliseconds(time_t seconds, time_t microseconds) { return static_cast<int>(seconds * 1000 + microseconds / 1000); }
 
 void address(int sock, bool peer, std::string &ip, int &port)
 {
-    sockaddr_storage storage {};
+    sockaddr_storage storage{};
     socklen_t length = sizeof storage;
     auto *raw = reinterpret_cast<sockaddr *>(&storage);
     if ((peer ? getpeername(sock, raw, &length) : getsockname(sock, raw, &length)) != 0 || storage.ss_family != AF_INET)
@@ -71,8 +68,8 @@ std::optional<std::string> readHead(int sock, int timeoutMs)
         const std::string_view seen(peeked.data(), static_cast<std::size_t>(n));
         const auto crlf = seen.find("\r\n\r\n");
         const auto lf = seen.find("\n\n");
-        const auto end = std::min(crlf == std::string_view::npos ? crlf : crlf + 4,
-                                  lf == std::string_view::npos ? lf : lf + 2);
+        const auto end
+            = std::min(crlf == std::string_view::npos ? crlf : crlf + 4, lf == std::string_view::npos ? lf : lf + 2);
         if (end != std::string_view::npos) {
             std::string head(end, '\0');
             ssize_t got = 0;
@@ -97,7 +94,7 @@ HttpServer::HeaderFields parseFields(std::string_view head)
     while (!head.empty()) {
         const auto newline = head.find('\n');
         auto line = head.substr(0, newline);
-        head = newline == std::string_view::npos ? std::string_view {} : head.substr(newline + 1);
+        head = newline == std::string_view::npos ? std::string_view{} : head.substr(newline + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (requestLine) {

@@ -58,8 +58,8 @@ std::optional<Options> Options::parse(int argc, char **argv, std::string &messag
             const auto text = value();
             int port = -1;
             const auto end = text ? text->data() + text->size() : nullptr;
-            const auto parsed = text ? std::from_chars(text->data(), end, port) : std::from_chars_result {};
-            if (!text || parsed.ec != std::errc {} || parsed.ptr != end || port < 0 || port > 65535)
+            const auto parsed = text ? std::from_chars(text->data(), end, port) : std::from_chars_result{};
+            if (!text || parsed.ec != std::errc{} || parsed.ptr != end || port < 0 || port > 65535)
                 return fail("--port needs a number from 0 to 65535");
             options.port = port;
         } else if (argument == "--data") {

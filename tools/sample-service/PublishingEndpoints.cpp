@@ -92,10 +92,7 @@ bool contains(const std::vector<std::string> &words, const std::string &word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-Reply notFound(const std::string &what)
-{
-    return Reply::failure(404, "NOTES_NOT_FOUND", what);
-}
+Reply notFound(const std::string &what) { return Reply::failure(404, "NOTES_NOT_FOUND", what); }
 
 // Lower-case ASCII words joined by "-"; empty when the text has none.
 std::string slugOf(const std::string &text)
@@ -115,34 +112,52 @@ std::string slugOf(const std::string &text)
 nlohmann::json publicationOf(const ArticleStore::Article &article)
 {
     const auto &card = article.card;
-    return {{"id", card.at("id")}, {"url", card.at("url")}, {"artifact_id", article.artifactId},
-        {"revision", article.revision}, {"title", card.at("title")}, {"summary", card.at("summary")},
-        {"status", "published"}, {"language", card.at("language")}, {"topics", card.at("topics")},
-        {"agents", card.at("agents")}, {"published_at", card.at("published_at")}, {"updated_at", article.updatedAt}};
+    return {{"id", card.at("id")},
+            {"url", card.at("url")},
+            {"artifact_id", article.artifactId},
+            {"revision", article.revision},
+            {"title", card.at("title")},
+            {"summary", card.at("summary")},
+            {"status", "published"},
+            {"language", card.at("language")},
+            {"topics", card.at("topics")},
+            {"agents", card.at("agents")},
+            {"published_at", card.at("published_at")},
+            {"updated_at", article.updatedAt}};
 }
 
 nlohmann::json profileRecord(const ArticleStore &store, const Profile &profile)
 {
-    return {{"user_id", profile.userId}, {"name", profile.name}, {"url", store.authorUrl(profile.handle)},
-        {"renamed_at", optionalNumber(profile.renamedAt)}, {"can_rename_at", profile.canRenameAt},
-        {"banned", profile.banned}, {"created_at", profile.createdAt}};
+    return {{"user_id", profile.userId},
+            {"name", profile.name},
+            {"url", store.authorUrl(profile.handle)},
+            {"renamed_at", optionalNumber(profile.renamedAt)},
+            {"can_rename_at", profile.canRenameAt},
+            {"banned", profile.banned},
+            {"created_at", profile.createdAt}};
 }
 
 void seed(PublishingState &state, const ArticleStore &store, const nlohmann::json &authors,
-    const nlohmann::json &publishing, const nlohmann::json &notices)
+          const nlohmann::json &publishing, const nlohmann::json &notices)
 {
     state = PublishingState{};
     for (const auto &entry : authors.at("authors")) {
-        Profile profile{entry.at("user_id"), entry.at("name"), entry.at("handle"), entry.at("created_at"), std::nullopt,
-            entry.at("can_rename_at"), entry.value("banned", false)};
+        Profile profile{entry.at("user_id"),         entry.at("name"), entry.at("handle"),
+                        entry.at("created_at"),      std::nullopt,     entry.at("can_rename_at"),
+                        entry.value("banned", false)};
         if (entry.contains("renamed_at") && !entry.at("renamed_at").is_null())
             profile.renamedAt = entry.at("renamed_at").get<std::int64_t>();
         state.profiles[profile.userId] = profile;
     }
     for (const auto &entry : publishing.at("notes")) {
-        Note note{entry.at("artifact_id"), entry.at("user_id"), entry.at("kind"), entry.at("title"),
-            entry.at("summary"), entry.at("revision"), joinedLines(entry.at("content")),
-            entry.value("agents", nlohmann::json(nullptr))};
+        Note note{entry.at("artifact_id"),
+                  entry.at("user_id"),
+                  entry.at("kind"),
+                  entry.at("title"),
+                  entry.at("summary"),
+                  entry.at("revision"),
+                  joinedLines(entry.at("content")),
+                  entry.value("agents", nlohmann::json(nullptr))};
         state.notes[note.artifactId] = note;
     }
     for (const auto &article : store.fixtureArticles())
@@ -270,8 +285,8 @@ void readClassification(const nlohmann::json &body, Issues &issues, Classificati
 }
 
 // A 400 or 403 for a name no author may take, or none.
-std::optional<Reply> nameProblem(
-    const PublishingState &state, const std::string &name, const std::string &userId, const std::string &field)
+std::optional<Reply> nameProblem(const PublishingState &state, const std::string &name, const std::string &userId,
+                                 const std::string &field)
 {
     Issues issues;
     if (name.empty())
@@ -303,7 +318,7 @@ Profile &createProfile(ArticleStore &store, PublishingState &state, const std::s
     if (handle.empty())
         handle = slugOf(userId);
     for (int n = 2; std::any_of(state.profiles.begin(), state.profiles.end(),
-             [&](const auto &entry) { return entry.second.handle == handle; });
+                                [&](const auto &entry) { return entry.second.handle == handle; });
          ++n)
         handle = slugOf(name.empty() ? userId : name) + "-" + std::to_string(n);
     const auto created = now();
@@ -324,11 +339,17 @@ void showPublicly(ArticleStore &store, const Profile &profile, const nlohmann::j
     ArticleStore::Article article;
     if (const auto *existing = store.article(record.at("id")))
         article = *existing;
-    article.card = {{"id", record.at("id")}, {"url", record.at("url")}, {"title", record.at("title")},
-        {"summary", record.value("summary", nlohmann::json(""))}, {"author_id", profile.userId},
-        {"author_name", profile.name}, {"language", record.at("language")}, {"topics", record.at("topics")},
-        {"agents", record.value("agents", nlohmann::json(nullptr))}, {"minutes", ReadingTime::minutes(content)},
-        {"published_at", record.at("published_at")}};
+    article.card = {{"id", record.at("id")},
+                    {"url", record.at("url")},
+                    {"title", record.at("title")},
+                    {"summary", record.value("summary", nlohmann::json(""))},
+                    {"author_id", profile.userId},
+                    {"author_name", profile.name},
+                    {"language", record.at("language")},
+                    {"topics", record.at("topics")},
+                    {"agents", record.value("agents", nlohmann::json(nullptr))},
+                    {"minutes", ReadingTime::minutes(content)},
+                    {"published_at", record.at("published_at")}};
     article.content = content;
     article.updatedAt = record.at("updated_at");
     article.artifactId = record.at("artifact_id");
@@ -373,8 +394,8 @@ Reply publish(ArticleStore &store, PublishingState &state, const Call &call)
     if (classification.topics.empty())
         return Reply::failure(400, "NOTES_CLASSIFICATION_REQUIRED", "Choose at least one topic.");
     if (note && !contains(publishableKinds, note->kind))
-        return Reply::failure(
-            400, "NOTES_NOT_PUBLISHABLE", "Notes of the kind \"" + note->kind + "\" cannot be published.");
+        return Reply::failure(400, "NOTES_NOT_PUBLISHABLE",
+                              "Notes of the kind \"" + note->kind + "\" cannot be published.");
     if (profile && profile->banned)
         return Reply::failure(403, "NOTES_AUTHOR_BANNED", "This author may not publish.");
     if (existing && existing->status() == "removed")
@@ -396,7 +417,7 @@ Reply publish(ArticleStore &store, PublishingState &state, const Call &call)
         const auto findings = findingsIn(content);
         if (!findings.empty())
             return Reply::failure(422, "NOTES_PUBLISH_REVIEW", "The note holds personal details; confirm to publish.",
-                {{"findings", findings}});
+                                  {{"findings", findings}});
     }
 
     if (!profile)
@@ -408,8 +429,11 @@ Reply publish(ArticleStore &store, PublishingState &state, const Call &call)
     } else {
         const auto id = "art-" + artifactId.substr(0, 8) + artifactId.substr(9, 4);
         auto slug = slugOf(title);
-        record = {{"id", id}, {"url", store.articleUrl(profile->handle, slug.empty() ? id : slug)},
-            {"artifact_id", artifactId}, {"status", "published"}, {"published_at", time}};
+        record = {{"id", id},
+                  {"url", store.articleUrl(profile->handle, slug.empty() ? id : slug)},
+                  {"artifact_id", artifactId},
+                  {"status", "published"},
+                  {"published_at", time}};
     }
     if (note) {
         record["revision"] = note->revision;
@@ -495,7 +519,7 @@ Reply setAuthor(ArticleStore &store, PublishingState &state, const Call &call)
     const auto time = now();
     if (time < profile->canRenameAt)
         return Reply::failure(409, "NOTES_AUTHOR_RENAME_LIMIT", "The name was changed recently.",
-            {{"can_rename_at", profile->canRenameAt}});
+                              {{"can_rename_at", profile->canRenameAt}});
     profile->name = name;
     profile->renamedAt = time;
     profile->canRenameAt = time + renameInterval;
@@ -518,10 +542,10 @@ void addPublishingEndpoints(Service &service, const Fixtures &fixtures, std::sha
     const auto publication = base + "/artifacts/:id/publication";
 
     api.route("GET", publication,
-           [state](const Call &call) {
-               const auto *found = publicationOfUser(*state, call.param("id"), *call.userId);
-               return found ? Reply::envelope(found->record) : notFound("This note is not published.");
-           })
+              [state](const Call &call) {
+                  const auto *found = publicationOfUser(*state, call.param("id"), *call.userId);
+                  return found ? Reply::envelope(found->record) : notFound("This note is not published.");
+              })
         .requiresSession();
 
     api.route("PUT", publication, [store, state](const Call &call) { return publish(*store, *state, call); })
@@ -531,82 +555,83 @@ void addPublishingEndpoints(Service &service, const Fixtures &fixtures, std::sha
         .requiresSession();
 
     api.route("DELETE", publication,
-           [store, state](const Call &call) {
-               const auto *found = publicationOfUser(*state, call.param("id"), *call.userId);
-               if (!found)
-                   return notFound("This note is not published.");
-               store->remove(found->record.at("id"));
-               state->publications.erase(call.param("id"));
-               return Reply::noContent();
-           })
+              [store, state](const Call &call) {
+                  const auto *found = publicationOfUser(*state, call.param("id"), *call.userId);
+                  if (!found)
+                      return notFound("This note is not published.");
+                  store->remove(found->record.at("id"));
+                  state->publications.erase(call.param("id"));
+                  return Reply::noContent();
+              })
         .requiresSession();
 
     api.route("GET", base + "/publications",
-           [state](const Call &call) {
-               Issues issues;
-               const Paging paging(call, publicationsLimit, issues);
-               auto records = nlohmann::json::array();
-               for (const auto *mine : publicationsOf(*state, *call.userId))
-                   records.push_back(mine->record);
-               const auto page = paging.page(records, issues);
-               if (!issues.empty())
-                   return issues.reply();
-               return Reply::page(page.items, page.nextCursor, page.hasMore);
-           })
+              [state](const Call &call) {
+                  Issues issues;
+                  const Paging paging(call, publicationsLimit, issues);
+                  auto records = nlohmann::json::array();
+                  for (const auto *mine : publicationsOf(*state, *call.userId))
+                      records.push_back(mine->record);
+                  const auto page = paging.page(records, issues);
+                  if (!issues.empty())
+                      return issues.reply();
+                  return Reply::page(page.items, page.nextCursor, page.hasMore);
+              })
         .requiresSession();
 
     api.route("GET", base + "/publications/reads",
-           [store, state](const Call &call) {
-               const auto profile = state->profiles.find(*call.userId);
-               const bool available = profile != state->profiles.end() && !profile->second.banned;
-               auto reads = nlohmann::json::array();
-               for (const auto *mine :
-                   available ? publicationsOf(*state, *call.userId) : std::vector<const Publication *>{}) {
-                   if (mine->status() != "published")
-                       continue;
-                   const std::string id = mine->record.at("id");
-                   const auto earlier = state->earlierReads.find(id);
-                   reads.push_back({{"publication_id", id},
-                       {"reads", (earlier == state->earlierReads.end() ? 0 : earlier->second) + store->reads(id)}});
-               }
-               return Reply::envelope({{"available", available}, {"window_days", readWindowDays}, {"reads", reads}});
-           })
+              [store, state](const Call &call) {
+                  const auto profile = state->profiles.find(*call.userId);
+                  const bool available = profile != state->profiles.end() && !profile->second.banned;
+                  auto reads = nlohmann::json::array();
+                  for (const auto *mine :
+                       available ? publicationsOf(*state, *call.userId) : std::vector<const Publication *>{}) {
+                      if (mine->status() != "published")
+                          continue;
+                      const std::string id = mine->record.at("id");
+                      const auto earlier = state->earlierReads.find(id);
+                      reads.push_back(
+                          {{"publication_id", id},
+                           {"reads", (earlier == state->earlierReads.end() ? 0 : earlier->second) + store->reads(id)}});
+                  }
+                  return Reply::envelope({{"available", available}, {"window_days", readWindowDays}, {"reads", reads}});
+              })
         .requiresSession();
 
     api.route("GET", base + "/notices",
-           [state](const Call &call) {
-               auto mine = nlohmann::json::array();
-               for (auto notice : state->notices) {
-                   if (notice.at("user_id") != *call.userId)
-                       continue;
-                   notice.erase("user_id");
-                   mine.push_back(notice);
-               }
-               std::stable_sort(mine.begin(), mine.end(), [](const auto &a, const auto &b) {
-                   return a.at("created_at").template get<std::int64_t>()
-                       > b.at("created_at").template get<std::int64_t>();
-               });
-               return Reply::envelope({{"notices", mine}});
-           })
+              [state](const Call &call) {
+                  auto mine = nlohmann::json::array();
+                  for (auto notice : state->notices) {
+                      if (notice.at("user_id") != *call.userId)
+                          continue;
+                      notice.erase("user_id");
+                      mine.push_back(notice);
+                  }
+                  std::stable_sort(mine.begin(), mine.end(), [](const auto &a, const auto &b) {
+                      return a.at("created_at").template get<std::int64_t>()
+                          > b.at("created_at").template get<std::int64_t>();
+                  });
+                  return Reply::envelope({{"notices", mine}});
+              })
         .requiresSession();
 
     api.route("POST", base + "/notices/read",
-           [state](const Call &call) {
-               for (auto &notice : state->notices) {
-                   if (notice.at("user_id") == *call.userId)
-                       notice["read"] = true;
-               }
-               return Reply::noContent();
-           })
+              [state](const Call &call) {
+                  for (auto &notice : state->notices) {
+                      if (notice.at("user_id") == *call.userId)
+                          notice["read"] = true;
+                  }
+                  return Reply::noContent();
+              })
         .requiresSession();
 
     api.route("GET", base + "/author",
-           [store, state](const Call &call) {
-               const auto profile = state->profiles.find(*call.userId);
-               if (profile == state->profiles.end())
-                   return notFound("No author profile yet.");
-               return Reply::envelope(profileRecord(*store, profile->second));
-           })
+              [store, state](const Call &call) {
+                  const auto profile = state->profiles.find(*call.userId);
+                  if (profile == state->profiles.end())
+                      return notFound("No author profile yet.");
+                  return Reply::envelope(profileRecord(*store, profile->second));
+              })
         .requiresSession();
 
     api.route("PUT", base + "/author", [store, state](const Call &call) { return setAuthor(*store, *state, call); })

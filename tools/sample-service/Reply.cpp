@@ -25,10 +25,7 @@ Reply Reply::json(const nlohmann::json &document, int status)
     return reply;
 }
 
-Reply Reply::envelope(const nlohmann::json &data, int status)
-{
-    return json({{"data", data}}, status);
-}
+Reply Reply::envelope(const nlohmann::json &data, int status) { return json({{"data", data}}, status); }
 
 Reply Reply::page(const nlohmann::json &items, const std::optional<std::string> &nextCursor, bool hasMore)
 {

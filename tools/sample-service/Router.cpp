@@ -135,4 +135,3 @@ Reply Router::dispatch(Call &call) const
 }
 
 } // namespace PellarSample
-

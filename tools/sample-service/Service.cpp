@@ -94,10 +94,7 @@ Service::Service(Options options)
 
 Service::~Service() = default;
 
-void Service::onReset(std::function<void()> hook)
-{
-    resetHooks_.push_back(std::move(hook));
-}
+void Service::onReset(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
 
 void Service::reset()
 {

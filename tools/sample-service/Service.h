@@ -68,9 +68,9 @@ private:
     Router control_;
     std::vector<std::function<void()>> resetHooks_;
     std::mutex stateMutex_;
-    std::atomic<bool> stopRequested_ {false};
-    std::atomic<bool> runEnded_ {false};
-    std::atomic<std::uint64_t> controlSeq_ {0};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> runEnded_{false};
+    std::atomic<std::uint64_t> controlSeq_{0};
     std::unique_ptr<HttpServer> server_;
 };
 

@@ -39,7 +39,7 @@ ShutdownWatch::~ShutdownWatch()
 
 void ShutdownWatch::run(bool watchStdin)
 {
-    std::array<pollfd, 3> watched {{
+    std::array<pollfd, 3> watched{{
         {signalFd_, POLLIN, 0},
         {wakeFd_, POLLIN, 0},
         {watchStdin ? STDIN_FILENO : -1, POLLIN, 0},
@@ -52,7 +52,7 @@ void ShutdownWatch::run(bool watchStdin)
         if (watched[0].revents != 0)
             break;
         if (watched[2].revents != 0) {
-            std::array<char, 256> discarded {};
+            std::array<char, 256> discarded{};
             if (read(STDIN_FILENO, discarded.data(), discarded.size()) <= 0)
                 break;
         }

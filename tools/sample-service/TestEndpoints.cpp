@@ -43,7 +43,7 @@ Slice slice(const nlohmann::json &all, const Call &call)
     if (const auto text = call.query("limit")) {
         const auto end = text->data() + text->size();
         const auto parsed = std::from_chars(text->data(), end, limit);
-        if (parsed.ec != std::errc {} || parsed.ptr != end || limit < 1 || limit > 100)
+        if (parsed.ec != std::errc{} || parsed.ptr != end || limit < 1 || limit > 100)
             throw BadRequest("limit must be a number from 1 to 100", "BAD_LIMIT");
     }
     std::size_t offset = 0;
@@ -111,9 +111,11 @@ void addTestEndpoints(Service &service, const Fixtures &fixtures)
         });
     });
 
-    api.route("GET", base + "private", [](const Call &call) {
-        return Reply::envelope({{"user_id", *call.userId}});
-    }).requiresSession();
+    api.route("GET", base + "private",
+              [](const Call &call) {
+                  return Reply::envelope({{"user_id", *call.userId}});
+              })
+        .requiresSession();
 
     api.route("*", base + "no_content", [](const Call &) { return Reply::noContent(); });
 }

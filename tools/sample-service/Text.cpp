@@ -4,10 +4,7 @@ namespace PellarSample::Text {
 
 namespace {
 
-bool inRange(char32_t c, char32_t first, char32_t last)
-{
-    return c >= first && c <= last;
-}
+bool inRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
 bool attachesToPrevious(char32_t c)
 {
@@ -16,10 +13,7 @@ bool attachesToPrevious(char32_t c)
         || c == 0x200D || inRange(c, 0x1F3FB, 0x1F3FF) || inRange(c, 0xE0020, 0xE007F) || inRange(c, 0x3099, 0x309A);
 }
 
-bool isBlank(char32_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x3000 || c == 0x00A0;
-}
+bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x3000 || c == 0x00A0; }
 
 } // namespace
 
@@ -106,15 +100,9 @@ bool isCjk(char32_t c)
         || inRange(c, 0xAC00, 0xD7AF) || inRange(c, 0xF900, 0xFAFF) || inRange(c, 0x1100, 0x11FF);
 }
 
-bool isKana(char32_t c)
-{
-    return inRange(c, 0x3040, 0x30FF);
-}
+bool isKana(char32_t c) { return inRange(c, 0x3040, 0x30FF); }
 
-bool isHangul(char32_t c)
-{
-    return inRange(c, 0xAC00, 0xD7AF) || inRange(c, 0x1100, 0x11FF);
-}
+bool isHangul(char32_t c) { return inRange(c, 0xAC00, 0xD7AF) || inRange(c, 0x1100, 0x11FF); }
 
 bool isWordCharacter(char32_t c)
 {

@@ -2,15 +2,9 @@
 
 namespace PellarSample {
 
-void Tokens::add(const std::string &token, const std::string &userId)
-{
-    users_[token] = userId;
-}
+void Tokens::add(const std::string &token, const std::string &userId) { users_[token] = userId; }
 
-void Tokens::remove(const std::string &token)
-{
-    users_.erase(token);
-}
+void Tokens::remove(const std::string &token) { users_.erase(token); }
 
 std::optional<std::string> Tokens::userFor(const std::string &token) const
 {
@@ -20,9 +14,6 @@ std::optional<std::string> Tokens::userFor(const std::string &token) const
     return it->second;
 }
 
-void Tokens::clear()
-{
-    users_.clear();
-}
+void Tokens::clear() { users_.clear(); }
 
 } // namespace PellarSample

@@ -7,25 +7,9 @@ namespace PellarSample::Vocabulary {
 const std::vector<std::string> &topics()
 {
     static const std::vector<std::string> all = {
-        "dev",
-        "ai",
-        "tech",
-        "science",
-        "design",
-        "business",
-        "finance",
-        "career",
-        "education",
-        "health",
-        "life",
-        "travel",
-        "relationships",
-        "fiction",
-        "literature",
-        "culture",
-        "games",
-        "sports",
-        "society",
+        "dev",        "ai",        "tech",   "science", "design",  "business",      "finance",
+        "career",     "education", "health", "life",    "travel",  "relationships", "fiction",
+        "literature", "culture",   "games",  "sports",  "society",
     };
     return all;
 }
@@ -33,35 +17,13 @@ const std::vector<std::string> &topics()
 const std::vector<std::string> &publishLanguages()
 {
     static const std::vector<std::string> all = {
-        "en",
-        "zh-Hans",
-        "zh-Hant",
-        "ja",
-        "ko",
-        "de",
-        "es",
-        "fr",
-        "pt",
-        "it",
-        "ru",
-        "nl",
-        "pl",
-        "tr",
-        "uk",
-        "ar",
-        "hi",
-        "id",
-        "vi",
-        "th",
-        "sv",
+        "en", "zh-Hans", "zh-Hant", "ja", "ko", "de", "es", "fr", "pt", "it", "ru",
+        "nl", "pl",      "tr",      "uk", "ar", "hi", "id", "vi", "th", "sv",
     };
     return all;
 }
 
-bool isTopic(std::string_view id)
-{
-    return topicRank(id) < topics().size();
-}
+bool isTopic(std::string_view id) { return topicRank(id) < topics().size(); }
 
 bool isPublishLanguage(std::string_view code)
 {

@@ -128,10 +128,10 @@ TEST_F(PellarXServiceHttp, anAuthorPagesToTheEnd)
 
 TEST_F(PellarXServiceHttp, aPageWithMoreButNoCursorEndsPaging)
 {
-    service().setFault(QByteArrayLiteral(
-        R"({"path":"/v1/apps/pellar/notes/authors/user-mira-okafor","kind":"status","status":200,)"
-        R"("body":{"data":{"author":{"user_id":"u","name":"N","url":"https://x"},"items":[]},)"
-        R"("meta":{"pagination":{"has_more":true}}}})"));
+    service().setFault(
+        QByteArrayLiteral(R"({"path":"/v1/apps/pellar/notes/authors/user-mira-okafor","kind":"status","status":200,)"
+                          R"("body":{"data":{"author":{"user_id":"u","name":"N","url":"https://x"},"items":[]},)"
+                          R"("meta":{"pagination":{"has_more":true}}}})"));
     const auto page = await(reader->author(QStringLiteral("user-mira-okafor"), std::nullopt));
     EXPECT_TRUE(page.hasMore);
     EXPECT_FALSE(page.nextCursor.has_value());
@@ -202,7 +202,8 @@ TEST_F(PellarXServiceHttp, publishingRoundTrip)
     const NotesService notes(client);
     const QString note = QStringLiteral("245be80c-3381-5210-aa29-39f08e9685ea");
     EXPECT_FALSE(await(notes.publication(note)).has_value());
-    const auto published = await(notes.publish(note, std::nullopt, {QStringLiteral("dev")}, QStringLiteral("en"), false));
+    const auto published
+        = await(notes.publish(note, std::nullopt, {QStringLiteral("dev")}, QStringLiteral("en"), false));
     EXPECT_EQ(published.artifactId, note);
     EXPECT_TRUE(await(notes.publication(note)).has_value());
     const auto reclassified = await(notes.classify(note, {QStringLiteral("ai")}, QStringLiteral("en")));

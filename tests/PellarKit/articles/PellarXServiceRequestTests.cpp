@@ -36,7 +36,8 @@ TEST(PellarXServiceRequests, listingQueryOrderAndEncoding)
 TEST(PellarXServiceRequests, authorPathsHaveNoQueryWithoutACursorAndOneSegmentPerId)
 {
     const PellarXService service(offlineClient());
-    EXPECT_EQ(service.authorPath(QStringLiteral("u-1"), std::nullopt), QStringLiteral("/v1/apps/pellar/notes/authors/u-1"));
+    EXPECT_EQ(service.authorPath(QStringLiteral("u-1"), std::nullopt),
+              QStringLiteral("/v1/apps/pellar/notes/authors/u-1"));
     EXPECT_EQ(service.authorPath(QStringLiteral("u-1"), QStringLiteral("c+")),
               QStringLiteral("/v1/apps/pellar/notes/authors/u-1?cursor=c%2B"));
     EXPECT_EQ(service.authorPath(QStringLiteral("../blocks"), std::nullopt),
@@ -46,8 +47,10 @@ TEST(PellarXServiceRequests, authorPathsHaveNoQueryWithoutACursorAndOneSegmentPe
 
 TEST(PellarXServiceRequests, reportBodyKeepsTheFirstThousandCharacters)
 {
-    EXPECT_EQ(PellarXService::reportBody(XReportReason::spam, std::nullopt).serialized(), QByteArray(R"({"reason":"spam"})"));
-    EXPECT_EQ(PellarXService::reportBody(XReportReason::spam, QString()).serialized(), QByteArray(R"({"reason":"spam"})"));
+    EXPECT_EQ(PellarXService::reportBody(XReportReason::spam, std::nullopt).serialized(),
+              QByteArray(R"({"reason":"spam"})"));
+    EXPECT_EQ(PellarXService::reportBody(XReportReason::spam, QString()).serialized(),
+              QByteArray(R"({"reason":"spam"})"));
 
     const QString long1200 = QString(1200, QLatin1Char('a'));
     const auto body = PellarXService::reportBody(XReportReason::other, long1200);
@@ -62,7 +65,8 @@ TEST(PellarXServiceRequests, reportBodyKeepsTheFirstThousandCharacters)
     const auto kept = *PellarXService::reportBody(XReportReason::other, emoji)[QStringLiteral("detail")].stringValue();
     EXPECT_EQ(kept.size(), family.size() * 1000);
     const QString short10 = QStringLiteral("ten chars!");
-    EXPECT_EQ(PellarXService::reportBody(XReportReason::other, short10)[QStringLiteral("detail")].stringValue(), short10);
+    EXPECT_EQ(PellarXService::reportBody(XReportReason::other, short10)[QStringLiteral("detail")].stringValue(),
+              short10);
 }
 
 TEST(PublishingRequests, publishBodySendsTheAuthorNameOnlyWhenGiven)

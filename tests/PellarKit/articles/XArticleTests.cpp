@@ -54,8 +54,15 @@ TEST(XArticle, requiredAndOptionalKeys)
     expectDecodingRules<XArticle>(
         card, {"id", "url", "title", "summary", "author_id", "author_name", "language", "topics", "published_at"},
         {"agents", "minutes"},
-        {{"id", 1}, {"title", json::array()}, {"topics", "dev"}, {"topics", json::array({1})}, {"agents", "Claude"},
-         {"agents", json::array({nullptr})}, {"minutes", "4"}, {"minutes", 4.5}, {"published_at", "1700000000"},
+        {{"id", 1},
+         {"title", json::array()},
+         {"topics", "dev"},
+         {"topics", json::array({1})},
+         {"agents", "Claude"},
+         {"agents", json::array({nullptr})},
+         {"minutes", "4"},
+         {"minutes", 4.5},
+         {"published_at", "1700000000"},
          {"published_at", 1.5}});
 
     json absent = card;
@@ -87,12 +94,9 @@ struct WritersCase {
     std::optional<const char *> expected;
 };
 
-void PrintTo(const WritersCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const WritersCase &c, std::ostream *out) { *out << c.name; }
 
-class XArticleWriters : public ::testing::TestWithParam<WritersCase> {};
+class XArticleWriters : public ::testing::TestWithParam<WritersCase> { };
 
 TEST_P(XArticleWriters, bylineFromAgents)
 {
@@ -130,10 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WritersCase{"german", AppLanguage::de, Agents{"ChatGPT", "Claude"}, "ChatGPT und Claude"},
                       WritersCase{"french", AppLanguage::fr, Agents{"ChatGPT", "Claude"}, "ChatGPT et Claude"},
                       WritersCase{"japanese", AppLanguage::ja, Agents{"ChatGPT", "Claude"},
-                                  "ChatGPT\xE3\x80\x81" "Claude"},
+                                  "ChatGPT\xE3\x80\x81"
+                                  "Claude"},
                       WritersCase{"chinese", AppLanguage::zhHans, Agents{"ChatGPT", "Claude"},
-                                  "ChatGPT\xE5\x92\x8C" "Claude"},
-                      WritersCase{"japanesePerson", AppLanguage::ja, Agents{}, "\xE4\xBA\xBA\xE3\x81\x8C\xE5\x9F\xB7\xE7\xAD\x86"}),
+                                  "ChatGPT\xE5\x92\x8C"
+                                  "Claude"},
+                      WritersCase{"japanesePerson", AppLanguage::ja, Agents{},
+                                  "\xE4\xBA\xBA\xE3\x81\x8C\xE5\x9F\xB7\xE7\xAD\x86"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(XArticleDetail, decodesCardFieldsAndItsOwn)
@@ -153,13 +160,17 @@ TEST(XArticleDetail, decodesCardFieldsAndItsOwn)
 
 TEST(XArticleDetail, requiredAndOptionalKeys)
 {
-    expectDecodingRules<XArticleDetail>(
-        detailJSON(),
-        {"id", "url", "title", "summary", "author_id", "author_name", "language", "topics", "published_at",
-         "updated_at", "content", "attachments", "next", "more"},
-        {"agents", "minutes"},
-        {{"content", 1}, {"attachments", json::object()}, {"attachments", json::array({json::object({{"id", "x"}})})},
-         {"next", json::array({1})}, {"more", json::array({json::object()})}, {"updated_at", "later"}});
+    expectDecodingRules<XArticleDetail>(detailJSON(),
+                                        {"id", "url", "title", "summary", "author_id", "author_name", "language",
+                                         "topics", "published_at", "updated_at", "content", "attachments", "next",
+                                         "more"},
+                                        {"agents", "minutes"},
+                                        {{"content", 1},
+                                         {"attachments", json::object()},
+                                         {"attachments", json::array({json::object({{"id", "x"}})})},
+                                         {"next", json::array({1})},
+                                         {"more", json::array({json::object()})},
+                                         {"updated_at", "later"}});
 }
 
 const char *const known = "0123abcd-0123-4567-89ab-0123456789ab";
@@ -178,8 +189,7 @@ TEST(XArticleDetail, readableContentWithoutInternalLinksIsTheBody)
     const QString content = QStringLiteral("# Hello\n\nSee https://h/a and `https://h/b`.\n\n```\ncode\n```\n");
     const auto detail = detailWith(content, {});
     EXPECT_EQ(detail.readableContent(), NoteText::body(content, QStringLiteral("Hello")));
-    EXPECT_EQ(detail.readableContent(),
-              QStringLiteral("\nSee <https://h/a> and `https://h/b`.\n\n```\ncode\n```\n"));
+    EXPECT_EQ(detail.readableContent(), QStringLiteral("\nSee <https://h/a> and `https://h/b`.\n\n```\ncode\n```\n"));
 }
 
 struct ReadableCase {
@@ -189,12 +199,9 @@ struct ReadableCase {
     const char *expected;
 };
 
-void PrintTo(const ReadableCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const ReadableCase &c, std::ostream *out) { *out << c.name; }
 
-class XArticleDetailReadable : public ::testing::TestWithParam<ReadableCase> {};
+class XArticleDetailReadable : public ::testing::TestWithParam<ReadableCase> { };
 
 TEST_P(XArticleDetailReadable, attachmentLinksBecomeSafeAddresses)
 {
@@ -210,15 +217,16 @@ TEST_P(XArticleDetailReadable, attachmentLinksBecomeSafeAddresses)
 
 INSTANTIATE_TEST_SUITE_P(
     X, XArticleDetailReadable,
-    ::testing::Values(
-        ReadableCase{"titleHeadingDroppedThenLinked", "# Hello\n![Chart](pellar:ID)", ImageSize::large,
-                     "![Chart](<https://h/f/1?sig=x>)"},
-        ReadableCase{"smallImage", "![Chart](pellar:ID)", ImageSize::small, "![Chart](<https://h/f/1?sig=x&size=small>)"},
-        ReadableCase{"plainLinkNeverSized", "[Manual](pellar:ID)", ImageSize::small, "[Manual](<https://h/f/1?sig=x>)"},
-        ReadableCase{"missingAttachmentKeepsText", "![Gone](pellar:ffffffff-0123-4567-89ab-0123456789ab)",
-                     ImageSize::large, "Gone"},
-        ReadableCase{"inCodeUntouched", "`[a](pellar:ID)`\n```\n[a](pellar:ID)\n```", ImageSize::large,
-                     "`[a](pellar:ID)`\n```\n[a](pellar:ID)\n```"}),
+    ::testing::Values(ReadableCase{"titleHeadingDroppedThenLinked", "# Hello\n![Chart](pellar:ID)", ImageSize::large,
+                                   "![Chart](<https://h/f/1?sig=x>)"},
+                      ReadableCase{"smallImage", "![Chart](pellar:ID)", ImageSize::small,
+                                   "![Chart](<https://h/f/1?sig=x&size=small>)"},
+                      ReadableCase{"plainLinkNeverSized", "[Manual](pellar:ID)", ImageSize::small,
+                                   "[Manual](<https://h/f/1?sig=x>)"},
+                      ReadableCase{"missingAttachmentKeepsText", "![Gone](pellar:ffffffff-0123-4567-89ab-0123456789ab)",
+                                   ImageSize::large, "Gone"},
+                      ReadableCase{"inCodeUntouched", "`[a](pellar:ID)`\n```\n[a](pellar:ID)\n```", ImageSize::large,
+                                   "`[a](pellar:ID)`\n```\n[a](pellar:ID)\n```"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(XArticleDetail, readableContentRefusesAddressesThatAreNotWebAddresses)
@@ -226,9 +234,9 @@ TEST(XArticleDetail, readableContentRefusesAddressesThatAreNotWebAddresses)
     const QString link = QStringLiteral("[click](pellar:") + QString::fromLatin1(known) + QLatin1Char(')');
     EXPECT_EQ(detailWith(link, {{QString::fromLatin1(known), QStringLiteral("javascript:alert(1)")}}).readableContent(),
               QStringLiteral("click"));
-    EXPECT_EQ(detailWith(link, {{QString::fromLatin1(known), QStringLiteral("https://h/x>)<script>")}})
-                  .readableContent(),
-              QStringLiteral("[click](<https://h/x%3E%29%3Cscript%3E>)"));
+    EXPECT_EQ(
+        detailWith(link, {{QString::fromLatin1(known), QStringLiteral("https://h/x>)<script>")}}).readableContent(),
+        QStringLiteral("[click](<https://h/x%3E%29%3Cscript%3E>)"));
 }
 
 } // namespace

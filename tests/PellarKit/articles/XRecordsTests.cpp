@@ -26,17 +26,11 @@ struct DecodeCase {
     bool decodes;
 };
 
-std::string caseName(const ::testing::TestParamInfo<DecodeCase> &info)
-{
-    return info.param.name;
-}
+std::string caseName(const ::testing::TestParamInfo<DecodeCase> &info) { return info.param.name; }
 
-void PrintTo(const DecodeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const DecodeCase &c, std::ostream *out) { *out << c.name; }
 
-class XBlockedAuthorDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class XBlockedAuthorDecoding : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(XBlockedAuthorDecoding, followsTheWireKeys)
 {
@@ -57,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"timeAsText", R"({"user_id":"u","name":"N","blocked_at":"5"})", false}),
     caseName);
 
-class XAuthorPageAuthorDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class XAuthorPageAuthorDecoding : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(XAuthorPageAuthorDecoding, followsTheWireKeys)
 {
@@ -69,14 +63,14 @@ TEST_P(XAuthorPageAuthorDecoding, followsTheWireKeys)
         EXPECT_THROW(XAuthorPage::Author::fromJson(value), DecodingError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    X, XAuthorPageAuthorDecoding,
-    ::testing::Values(DecodeCase{"complete", R"({"user_id":"u","name":"N","url":"https://p/u/n"})", true},
-                      DecodeCase{"missingUrl", R"({"user_id":"u","name":"N"})", false},
-                      DecodeCase{"numberName", R"({"user_id":"u","name":7,"url":"x"})", false}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(X, XAuthorPageAuthorDecoding,
+                         ::testing::Values(DecodeCase{"complete", R"({"user_id":"u","name":"N","url":"https://p/u/n"})",
+                                                      true},
+                                           DecodeCase{"missingUrl", R"({"user_id":"u","name":"N"})", false},
+                                           DecodeCase{"numberName", R"({"user_id":"u","name":7,"url":"x"})", false}),
+                         caseName);
 
-class XGetPellarDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class XGetPellarDecoding : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(XGetPellarDecoding, followsTheWireKeys)
 {

@@ -35,8 +35,10 @@ protected:
         return PellarTest::await(std::move(task));
     }
 
-    static QString testPath(const char *name) { return QStringLiteral("/v1/apps/pellar/__test/") + QLatin1String(name); }
-
+    static QString testPath(const char *name)
+    {
+        return QStringLiteral("/v1/apps/pellar/__test/") + QLatin1String(name);
+    }
 };
 
 TEST_F(APIClientHttp, headersArriveAsSent)
@@ -73,12 +75,9 @@ struct FaultCase {
     std::optional<std::int64_t> retryAfter;
 };
 
-void PrintTo(const FaultCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.name; }
 
-class APIClientErrors : public APIClientHttp, public ::testing::WithParamInterface<FaultCase> {};
+class APIClientErrors : public APIClientHttp, public ::testing::WithParamInterface<FaultCase> { };
 
 TEST_P(APIClientErrors, mapsEachFailure)
 {
@@ -102,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("body":"{\"error\":{\"code\":\"X\",\"details\":{\"retry_after_seconds\":10}}}")",
                   429, "X", 10},
         FaultCase{"dateRetryIgnored",
-                  R"("kind":"status","status":503,"headers":{"retry-after":"Wed, 21 Oct 2026 07:28:00 GMT"})",
-                  503, "HTTP_503", std::nullopt},
+                  R"("kind":"status","status":503,"headers":{"retry-after":"Wed, 21 Oct 2026 07:28:00 GMT"})", 503,
+                  "HTTP_503", std::nullopt},
         FaultCase{"emptyError", R"("kind":"status","status":500,"body":"")", 500, "HTTP_500", std::nullopt},
         FaultCase{"bareCode", R"("kind":"status","status":400,"body":"{\"code\":\"BAD_INPUT\"}")", 400, "BAD_INPUT",
                   std::nullopt},
@@ -235,8 +234,8 @@ TEST_F(APIClientHttp, uploadArrivesByteForByte)
     for (auto &byte : data)
         byte = static_cast<char>(generator.bounded(256));
     auto client = makeClient();
-    const auto reply = run(client->upload<JSONValue>(testPath("upload"), data, QStringLiteral("application/octet-stream"),
-                                                      QStringLiteral("Grüße (1).bin")));
+    const auto reply = run(client->upload<JSONValue>(
+        testPath("upload"), data, QStringLiteral("application/octet-stream"), QStringLiteral("Grüße (1).bin")));
     EXPECT_EQ(reply[QStringLiteral("bytes")].intValue(), data.size());
     EXPECT_EQ(reply[QStringLiteral("sha256")].stringValue(),
               QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
@@ -270,9 +269,9 @@ TEST_F(APIClientHttp, rawBytesCarryNoServiceHeadersAndOnlyWebAddresses)
 TEST(APIClientTransport, tokensTravelInTheClearOnlyToThisMachine)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"https://api.example", true},  {"http://127.0.0.1:8080", true}, {"http://localhost", true},
-        {"http://[::1]:9", true},       {"http://127.8.9.1", true},      {"http://api.example", false},
-        {"http://10.0.0.1", false},     {"ftp://127.0.0.1", false},
+        {"https://api.example", true}, {"http://127.0.0.1:8080", true}, {"http://localhost", true},
+        {"http://[::1]:9", true},      {"http://127.8.9.1", true},      {"http://api.example", false},
+        {"http://10.0.0.1", false},    {"ftp://127.0.0.1", false},
     };
     for (const auto &[address, allowed] : cases)
         EXPECT_EQ(APIClient::mayCarryToken(QUrl(QString::fromLatin1(address))), allowed) << address;

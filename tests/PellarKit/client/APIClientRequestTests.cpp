@@ -12,7 +12,8 @@ namespace {
 
 ServerEnvironment environment()
 {
-    return ServerEnvironment(QStringLiteral("Local"), QUrl(QStringLiteral("https://api.example.test:8443/ignored/path")),
+    return ServerEnvironment(QStringLiteral("Local"),
+                             QUrl(QStringLiteral("https://api.example.test:8443/ignored/path")),
                              QUrl(QStringLiteral("https://example.test")), QStringLiteral("pellar"));
 }
 
@@ -21,10 +22,7 @@ APIClient client(std::optional<QString> token)
     return APIClient(environment(), nullptr, [token] { return token; });
 }
 
-QByteArray header(const APIClient::Prepared &prepared, const char *name)
-{
-    return prepared.request.rawHeader(name);
-}
+QByteArray header(const APIClient::Prepared &prepared, const char *name) { return prepared.request.rawHeader(name); }
 
 TEST(APIClientRequest, baseHeadersInOrderWithTokenAndLanguage)
 {

@@ -19,12 +19,9 @@ struct FailureCase {
     int detailCount;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
 
-class FailureReading : public ::testing::TestWithParam<FailureCase> {};
+class FailureReading : public ::testing::TestWithParam<FailureCase> { };
 
 TEST_P(FailureReading, readsEnvelopeThenBareThenStatus)
 {
@@ -46,14 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "AUTH_RATE_LIMITED", "", 2},
         FailureCase{"html", 502, "<html><body>Bad gateway</body></html>", "HTTP_502", "", 0},
         FailureCase{"bareCode", 400, R"({"code":"BAD_INPUT","message":"nope"})", "BAD_INPUT", "nope", 0},
-        FailureCase{"emptyObject", 400, "{}", "HTTP_400", "", 0},
-        FailureCase{"emptyBody", 500, "", "HTTP_500", "", 0},
+        FailureCase{"emptyObject", 400, "{}", "HTTP_400", "", 0}, FailureCase{"emptyBody", 500, "", "HTTP_500", "", 0},
         FailureCase{"array", 500, "[1,2]", "HTTP_500", "", 0},
-        FailureCase{"detailsArrayFallsToBare", 409, R"({"error":{"code":"X","details":[1]},"code":"TOP"})", "TOP",
-                    "", 0},
+        FailureCase{"detailsArrayFallsToBare", 409, R"({"error":{"code":"X","details":[1]},"code":"TOP"})", "TOP", "",
+                    0},
         FailureCase{"errorIsString", 403, R"({"error":"denied"})", "HTTP_403", "", 0},
-        FailureCase{"errorWithoutCode", 403, R"({"error":{"message":"m"},"message":"outer"})", "HTTP_403",
-                    "outer", 0},
+        FailureCase{"errorWithoutCode", 403, R"({"error":{"message":"m"},"message":"outer"})", "HTTP_403", "outer", 0},
         FailureCase{"bareWrongType", 400, R"({"code":5})", "HTTP_400", "", 0},
         FailureCase{"noReply", 0, "", "HTTP_0", "", 0}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -109,10 +104,7 @@ TEST(APIError, equalityComparesDetails)
 
 struct Item {
     QString id;
-    static Item fromJson(const nlohmann::json &json)
-    {
-        return {PellarKit::Decode::required<QString>(json, "id")};
-    }
+    static Item fromJson(const nlohmann::json &json) { return {PellarKit::Decode::required<QString>(json, "id")}; }
 };
 
 TEST(Envelopes, pagesDeriveHasMoreFromTheCursorWhenTheServiceIsSilent)
@@ -127,8 +119,8 @@ TEST(Envelopes, pagesDeriveHasMoreFromTheCursorWhenTheServiceIsSilent)
 
     const auto cursorOnly = page<Item>(R"({"data":{"items":[]},"meta":{"pagination":{"next_cursor":"x"}}})");
     EXPECT_TRUE(cursorOnly.hasMore);
-    const auto nullEverything =
-        page<Item>(R"({"data":{"items":[]},"meta":{"pagination":{"next_cursor":null,"has_more":null}}})");
+    const auto nullEverything
+        = page<Item>(R"({"data":{"items":[]},"meta":{"pagination":{"next_cursor":null,"has_more":null}}})");
     EXPECT_FALSE(nullEverything.hasMore);
     EXPECT_FALSE(nullEverything.nextCursor.has_value());
 }
@@ -140,8 +132,7 @@ TEST(Envelopes, malformedRepliesFailToDecode)
     using PellarKit::Envelopes::page;
     for (const char *body : {R"({"data":{"items":[]}})", R"({"data":{"items":[]},"meta":{}})",
                              R"({"data":{"items":[{"id":1}]},"meta":{"pagination":{}}})",
-                             R"({"data":{"items":[]},"meta":{"pagination":{"has_more":"yes"}}})", "", "not json",
-                             "[]"})
+                             R"({"data":{"items":[]},"meta":{"pagination":{"has_more":"yes"}}})", "", "not json", "[]"})
         EXPECT_THROW(page<Item>(body), DecodingError) << body;
     EXPECT_THROW(data<Item>(R"({"id":"bare"})"), DecodingError);
     EXPECT_THROW(data<Item>(R"({"data":null})"), DecodingError);

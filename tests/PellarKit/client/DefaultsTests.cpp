@@ -46,7 +46,8 @@ TEST(DefaultsArguments, argumentDomainTakesDashKeyValuePairs)
          H{{QStringLiteral("API_ENV"), QStringLiteral("test")},
            {QStringLiteral("API_BASE_URL"), QStringLiteral("http://127.0.0.1:9")}}},
         {"key without value at the end", args({"-API_ENV"}), H{}},
-        {"key followed by a key", args({"-flag", "-API_ENV", "test"}), H{{QStringLiteral("API_ENV"), QStringLiteral("test")}}},
+        {"key followed by a key", args({"-flag", "-API_ENV", "test"}),
+         H{{QStringLiteral("API_ENV"), QStringLiteral("test")}}},
         {"negative number is a value", args({"-offset", "-1"}), H{{QStringLiteral("offset"), QStringLiteral("-1")}}},
         {"long options and loose words are skipped", args({"--gtest_brief=1", "file.md", "-API_ENV", "test"}),
          H{{QStringLiteral("API_ENV"), QStringLiteral("test")}}},
@@ -133,8 +134,8 @@ TEST_F(DefaultsTest, standardDefaultsLiveUnderTheVendorConfigFolder)
     const Defaults standard = Defaults::standard();
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     EXPECT_TRUE(config.startsWith(home.path())) << "test mode and the temporary HOME keep this hermetic";
-    EXPECT_EQ(standard.filePath(), config + QStringLiteral("/ardenwick/") + QCoreApplication::applicationName()
-                                       + QStringLiteral(".ini"));
+    EXPECT_EQ(standard.filePath(),
+              config + QStringLiteral("/ardenwick/") + QCoreApplication::applicationName() + QStringLiteral(".ini"));
 }
 
 TEST_F(DefaultsTest, suiteFilePathComesFromTheGroupIdentifier)

@@ -21,10 +21,7 @@ namespace Format = PellarKit::Format;
 
 namespace {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 JSONValue::Object issues(std::initializer_list<JSONValue> list)
 {
@@ -58,10 +55,9 @@ const std::vector<KeyCase> &keyCases()
         {"codeWinsOverStatus", APIError(401, u("NOTES_NOT_FOUND")), "error.not_found"},
         {"fileType", APIError(415, u("MEDIA_TYPE_NOT_ALLOWED")), "error.file_type"},
         {"imageRejectedWithoutRule", APIError(422, u("MEDIA_IMAGE_REJECTED")), "error.image_not_image"},
-        {"imageRejectedRuleNotText",
-         APIError(422, u("MEDIA_IMAGE_REJECTED"), {}, {{u("rule"), JSONValue(7)}}), "error.image_not_image"},
-        {"imageRejectedKnownRule",
-         APIError(422, u("MEDIA_IMAGE_REJECTED"), {}, {{u("rule"), JSONValue("not_image")}}),
+        {"imageRejectedRuleNotText", APIError(422, u("MEDIA_IMAGE_REJECTED"), {}, {{u("rule"), JSONValue(7)}}),
+         "error.image_not_image"},
+        {"imageRejectedKnownRule", APIError(422, u("MEDIA_IMAGE_REJECTED"), {}, {{u("rule"), JSONValue("not_image")}}),
          "error.image_not_image"},
         {"mediaNotConfigured", APIError(503, u("MEDIA_NOT_CONFIGURED")), "error.uploads_off"},
         {"mediaStorageUnavailable", APIError(503, u("MEDIA_STORAGE_UNAVAILABLE")), "error.uploads_off"},
@@ -83,8 +79,8 @@ const std::vector<KeyCase> &keyCases()
         {"issueTaken", APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("taken")})), "error.taken"},
         {"issueTooDeep", APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("too_deep")})), "error.too_deep"},
         {"issueCycle", APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("cycle")})), "error.cycle"},
-        {"firstIssueDecides",
-         APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("cycle"), issue("taken")})), "error.cycle"},
+        {"firstIssueDecides", APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("cycle"), issue("taken")})),
+         "error.cycle"},
         {"issueLanguage", APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("language_mismatch")})),
          "error.language_mismatch"},
         {"issueTemplateHeader", APIError(422, u("VALIDATION_ERROR"), {}, issues({issue("template_header")})),
@@ -184,9 +180,8 @@ TEST(ErrorText, of_mediaTooLargeNamesTheLimitOfItsKind)
     Override scope(AppLanguage::en);
     const QString image = u("This image is too large. The limit is 100 MB.");
     const QString file = u("This file is too large. The limit is 25 MB.");
-    const auto tooLarge = [](JSONValue::Object details) {
-        return APIError(413, u("MEDIA_TOO_LARGE"), {}, std::move(details));
-    };
+    const auto tooLarge
+        = [](JSONValue::Object details) { return APIError(413, u("MEDIA_TOO_LARGE"), {}, std::move(details)); };
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
         const char *name;
@@ -249,7 +244,8 @@ TEST(ErrorText, of_unknownImageRuleReadsAsTheFixedRejection)
 TEST(ErrorText, of_followsTheInterfaceLanguage)
 {
     Override scope(AppLanguage::de);
-    EXPECT_EQ(ErrorText::of(APIError(401, u("HTTP_401"))), u("Ihre Sitzung ist abgelaufen. Bitte melden Sie sich erneut an."));
+    EXPECT_EQ(ErrorText::of(APIError(401, u("HTTP_401"))),
+              u("Ihre Sitzung ist abgelaufen. Bitte melden Sie sich erneut an."));
     EXPECT_EQ(ErrorText::of(APIError(413, u("MEDIA_TOO_LARGE"))),
               u("Die Datei ist zu groß. Erlaubt sind höchstens 25 MB."));
 }
@@ -264,16 +260,11 @@ TEST(ErrorText, tooBig_acceptsExactlyTheLimit)
         const char *contentType;
         std::optional<QString> expected;
     } cases[] = {
-        {0, "application/pdf", std::nullopt},
-        {26214400, "application/pdf", std::nullopt},
-        {26214401, "application/pdf", file},
-        {26214401, "", file},
-        {100000001, "text/plain", file},
-        {30000000, "image/png", std::nullopt},
-        {100000000, "image/jpeg", std::nullopt},
-        {100000001, "image/jpeg", image},
-        {100000001, "Image/jpeg", file},
-        {30000000, "IMAGE/PNG", file},
+        {0, "application/pdf", std::nullopt},      {26214400, "application/pdf", std::nullopt},
+        {26214401, "application/pdf", file},       {26214401, "", file},
+        {100000001, "text/plain", file},           {30000000, "image/png", std::nullopt},
+        {100000000, "image/jpeg", std::nullopt},   {100000001, "image/jpeg", image},
+        {100000001, "Image/jpeg", file},           {30000000, "IMAGE/PNG", file},
         {30000000, "application/image/png", file},
     };
     for (const auto &c : cases) {

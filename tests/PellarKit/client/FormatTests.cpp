@@ -20,10 +20,7 @@ constexpr std::int64_t day = 86400;
 const QString berlin = QStringLiteral("Europe/Berlin");
 const QString tokyo = QStringLiteral("Asia/Tokyo");
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 QString repeated(const char *utf8, int times)
 {
@@ -45,7 +42,11 @@ TEST(Format, fileName_isSafeTrimmedCutAndNeverEmpty)
     const FileNameCase cases[] = {
         {"separators", u("a/b:c"), u("a-b-c")},
         {"allNineForbidden", u("x/\\:*?\"<>|y"), u("x---------y")},
-        {"controlsAndDelete", u("a\x01" "b\x7f" "c\x1f"), u("a-b-c-")},
+        {"controlsAndDelete",
+         u("a\x01"
+           "b\x7f"
+           "c\x1f"),
+         u("a-b-c-")},
         {"tabIsAControl", u("one\ttwo"), u("one-two")},
         {"lineBreakIsAControl", u("one\ntwo"), u("one-two")},
         {"spaceRunCollapses", u("one   two"), u("one two")},
@@ -216,8 +217,8 @@ TEST(Format, daysLeft_roundsUpAndNeverGoesBelowZero)
         std::int64_t elapsed;
         std::int64_t expected;
     } cases[] = {
-        {-day, 31}, {0, 30}, {1, 30}, {day - 1, 30}, {day, 29}, {29 * day, 1},
-        {30 * day - 1, 1}, {30 * day, 0}, {30 * day + 1, 0}, {400 * day, 0},
+        {-day, 31},    {0, 30},           {1, 30},       {day - 1, 30},     {day, 29},
+        {29 * day, 1}, {30 * day - 1, 1}, {30 * day, 0}, {30 * day + 1, 0}, {400 * day, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.elapsed);
@@ -284,8 +285,8 @@ TEST(Format, grouped_keepsOrderAndStartsASectionAtEveryChange)
     };
     const auto sections = Format::grouped(items, &Item::at, moment, berlin);
     ASSERT_EQ(sections.size(), 4u);
-    const Format::Group groups[] = {Format::Group::today, Format::Group::month, Format::Group::today,
-                                    Format::Group::earlier};
+    const Format::Group groups[]
+        = {Format::Group::today, Format::Group::month, Format::Group::today, Format::Group::earlier};
     const std::vector<std::vector<int>> ids = {{1}, {2}, {3, 4}, {5}};
     for (std::size_t i = 0; i < sections.size(); ++i) {
         SCOPED_TRACE(i);

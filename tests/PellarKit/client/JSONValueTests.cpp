@@ -16,12 +16,9 @@ struct DecodeCase {
     Kind kind;
 };
 
-void PrintTo(const DecodeCase &c, std::ostream *out)
-{
-    *out << c.json;
-}
+void PrintTo(const DecodeCase &c, std::ostream *out) { *out << c.json; }
 
-class JSONValueDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class JSONValueDecoding : public ::testing::TestWithParam<DecodeCase> { };
 
 TEST_P(JSONValueDecoding, readsEachNumberAndLiteralAsItsOwnCase)
 {
@@ -32,10 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JSONValueDecoding,
                          ::testing::Values(DecodeCase{"5", Kind::Int}, DecodeCase{"-5", Kind::Int},
                                            DecodeCase{"5.5", Kind::Double}, DecodeCase{"1e30", Kind::Double},
                                            DecodeCase{"18446744073709551615", Kind::Double},
-                                           DecodeCase{"9223372036854775807", Kind::Int},
-                                           DecodeCase{"true", Kind::Bool}, DecodeCase{"null", Kind::Null},
-                                           DecodeCase{"\"5\"", Kind::String}, DecodeCase{"[1]", Kind::Array},
-                                           DecodeCase{"{}", Kind::Object}),
+                                           DecodeCase{"9223372036854775807", Kind::Int}, DecodeCase{"true", Kind::Bool},
+                                           DecodeCase{"null", Kind::Null}, DecodeCase{"\"5\"", Kind::String},
+                                           DecodeCase{"[1]", Kind::Array}, DecodeCase{"{}", Kind::Object}),
                          [](const auto &info) { return "case" + std::to_string(info.index); });
 
 TEST(JSONValue, roundTripKeepsIntegersAndFloatsApartAndKeysAsWritten)

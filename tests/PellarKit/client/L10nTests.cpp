@@ -33,7 +33,8 @@ protected:
                   R"({"greet":"Hello, {name}","only.en":"English only","reads.count":"{n} reads in {days} days",)"
                   R"("reads.count.one":"One read in {days} days","fw.only":"framework","files":"{n} files"})");
         writeFile(fw + QStringLiteral("/a.de.json"), R"({"greet":"Hallo A","shared":"a"})");
-        writeFile(fw + QStringLiteral("/b.de.json"), R"({"greet":"Hallo, {name}","shared":"b","reads.count":"{n} mal"})");
+        writeFile(fw + QStringLiteral("/b.de.json"),
+                  R"({"greet":"Hallo, {name}","shared":"b","reads.count":"{n} mal"})");
         writeFile(fw + QStringLiteral("/c.de.json"), R"({"broken":1,"shared":"c"})");
         writeFile(fw + QStringLiteral("/d.fr.json"), R"(["not","an","object"])");
         writeFile(fw + QStringLiteral("/e.fr.json"), R"({"files":"{n} fichiers","files.one":"{n} fichier"})");
@@ -66,12 +67,12 @@ struct LookupCase {
 TEST_F(L10nTables, lookupFallsBackToEnglishThenToTheKey)
 {
     const LookupCase cases[] = {
-        {AppLanguage::de, "greet", "Hallo, {name}"},          // b.de.json is read after a.de.json
-        {AppLanguage::de, "shared", "app"},                   // the application's table wins
-        {AppLanguage::de, "only.en", "English only"},         // missing in German
-        {AppLanguage::de, "fw.only", "framework"},            // de.json is not a German table
-        {AppLanguage::de, "broken", "broken"},                // c.de.json was skipped whole
-        {AppLanguage::fr, "only.en", "English only"},         // the array file contributes nothing
+        {AppLanguage::de, "greet", "Hallo, {name}"}, // b.de.json is read after a.de.json
+        {AppLanguage::de, "shared", "app"}, // the application's table wins
+        {AppLanguage::de, "only.en", "English only"}, // missing in German
+        {AppLanguage::de, "fw.only", "framework"}, // de.json is not a German table
+        {AppLanguage::de, "broken", "broken"}, // c.de.json was skipped whole
+        {AppLanguage::fr, "only.en", "English only"}, // the array file contributes nothing
         {AppLanguage::ko, "no.such.key", "no.such.key"},
         {AppLanguage::en, "no.such.key", "no.such.key"},
     };

@@ -29,8 +29,8 @@ Table readTables(const QString &language)
     Table table;
     for (const auto &folder : tableFolders) {
         QDir dir(sourceRoot + QLatin1Char('/') + folder);
-        const auto names = dir.entryList({QStringLiteral("*.") + language + QStringLiteral(".json")}, QDir::Files,
-                                         QDir::Name);
+        const auto names
+            = dir.entryList({QStringLiteral("*.") + language + QStringLiteral(".json")}, QDir::Files, QDir::Name);
         for (const auto &name : names) {
             QFile file(dir.filePath(name));
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();

@@ -14,15 +14,9 @@ using FileLink = ServerEnvironment::FileLink;
 
 namespace {
 
-QUrl url(const char *text)
-{
-    return QUrl(QString::fromUtf8(text));
-}
+QUrl url(const char *text) { return QUrl(QString::fromUtf8(text)); }
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // A site of fixed addresses, so that link expectations do not depend on the
 // deployment addresses the build was configured with.
@@ -46,17 +40,24 @@ TEST(ServerEnvironmentChoice, launchArgumentsPickTheEnvironment)
         {"API_ENV test", {"-API_ENV", "test"}, {}, ChoiceCase::Test},
         {"API_ENV is case-sensitive", {"-API_ENV", "Test"}, {}, ChoiceCase::Production},
         {"other API_ENV", {"-API_ENV", "staging"}, {}, ChoiceCase::Production},
-        {"base URL wins over API_ENV", {"-API_BASE_URL", "http://127.0.0.1:8080", "-API_ENV", "test"}, {},
-         ChoiceCase::Local, "http://127.0.0.1:8080"},
-        {"base URL alone", {"-API_BASE_URL", "https://dev.pellar.example/base"}, {}, ChoiceCase::Local,
+        {"base URL wins over API_ENV",
+         {"-API_BASE_URL", "http://127.0.0.1:8080", "-API_ENV", "test"},
+         {},
+         ChoiceCase::Local,
+         "http://127.0.0.1:8080"},
+        {"base URL alone",
+         {"-API_BASE_URL", "https://dev.pellar.example/base"},
+         {},
+         ChoiceCase::Local,
          "https://dev.pellar.example/base"},
-        {"unparsable base URL is ignored", {"-API_BASE_URL", "http://exa mple", "-API_ENV", "test"}, {},
+        {"unparsable base URL is ignored",
+         {"-API_BASE_URL", "http://exa mple", "-API_ENV", "test"},
+         {},
          ChoiceCase::Test},
         {"unparsable base URL alone", {"-API_BASE_URL", "http://[::1"}, {}, ChoiceCase::Production},
         {"empty base URL", {"-API_BASE_URL", ""}, {}, ChoiceCase::Production},
         {"stored setting counts", {}, {{"API_ENV", "test"}}, ChoiceCase::Test},
-        {"argument shadows stored setting", {"-API_ENV", "production"}, {{"API_ENV", "test"}},
-         ChoiceCase::Production},
+        {"argument shadows stored setting", {"-API_ENV", "production"}, {{"API_ENV", "test"}}, ChoiceCase::Production},
     };
 
     QTemporaryDir folder;
@@ -79,8 +80,9 @@ TEST(ServerEnvironmentChoice, launchArgumentsPickTheEnvironment)
             EXPECT_EQ(chosen, ServerEnvironment::test()) << c.label;
             break;
         case ChoiceCase::Local:
-            EXPECT_EQ(chosen, ServerEnvironment(text("Local"), url(c.localBase), ServerEnvironment::test().siteBase(),
-                                                text("pellar")))
+            EXPECT_EQ(chosen,
+                      ServerEnvironment(text("Local"), url(c.localBase), ServerEnvironment::test().siteBase(),
+                                        text("pellar")))
                 << c.label;
             break;
         }
@@ -195,8 +197,8 @@ TEST(ServerEnvironmentLinks, claudeConnectorURLCarriesTheConnector)
         const ServerEnvironment *environment;
         const char *connectorName;
     };
-    for (const auto &c : {Case{&ServerEnvironment::production(), "Pellar"},
-                          Case{&ServerEnvironment::test(), "Pellar (test)"}}) {
+    for (const auto &c :
+         {Case{&ServerEnvironment::production(), "Pellar"}, Case{&ServerEnvironment::test(), "Pellar (test)"}}) {
         const std::optional<QUrl> link = c.environment->claudeConnectorURL(mcp);
         ASSERT_TRUE(link.has_value());
         EXPECT_EQ(link->scheme(), text("https"));
@@ -234,12 +236,9 @@ namespace PellarKit {
 }
 } // namespace PellarKit
 
-void PrintTo(const FileLinkCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const FileLinkCase &c, std::ostream *out) { *out << c.name; }
 
-class ServerEnvironmentFileLink : public ::testing::TestWithParam<FileLinkCase> {};
+class ServerEnvironmentFileLink : public ::testing::TestWithParam<FileLinkCase> { };
 
 TEST_P(ServerEnvironmentFileLink, recognisesNoteLinksOnTheSite)
 {
@@ -254,20 +253,28 @@ const FileLink publishing{text("0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b"), true};
 INSTANTIATE_TEST_SUITE_P(
     Table, ServerEnvironmentFileLink,
     ::testing::Values(
-        FileLinkCase{"upperCaseUuidGivesLowerCaseId", "https://pellar.example/a/0F8E2C1A-4B6D-4E8F-9A0B-1C2D3E4F5A6B", note},
-        FileLinkCase{"publishPage", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/publish", publishing},
-        FileLinkCase{"schemePortQueryAndFragmentIgnored", "http://pellar.example:8443/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b?x=1#top", note},
+        FileLinkCase{"upperCaseUuidGivesLowerCaseId", "https://pellar.example/a/0F8E2C1A-4B6D-4E8F-9A0B-1C2D3E4F5A6B",
+                     note},
+        FileLinkCase{"publishPage", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/publish",
+                     publishing},
+        FileLinkCase{"schemePortQueryAndFragmentIgnored",
+                     "http://pellar.example:8443/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b?x=1#top", note},
         FileLinkCase{"trailingSlash", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/", note},
-        FileLinkCase{"otherThirdSegment", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/edit", std::nullopt},
-        FileLinkCase{"publishIsCaseSensitive", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/Publish", std::nullopt},
-        FileLinkCase{"fourSegments", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/publish/more", std::nullopt},
+        FileLinkCase{"otherThirdSegment", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/edit",
+                     std::nullopt},
+        FileLinkCase{"publishIsCaseSensitive", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/Publish",
+                     std::nullopt},
+        FileLinkCase{"fourSegments", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b/publish/more",
+                     std::nullopt},
         FileLinkCase{"shareLink", "https://pellar.example/s/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b", std::nullopt},
         FileLinkCase{"notAUuid", "https://pellar.example/a/not-a-uuid", std::nullopt},
         FileLinkCase{"uuidWithoutDashes", "https://pellar.example/a/0f8e2c1a4b6d4e8f9a0b1c2d3e4f5a6b", std::nullopt},
-        FileLinkCase{"uuidWithNonHexDigit", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6g", std::nullopt},
+        FileLinkCase{"uuidWithNonHexDigit", "https://pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6g",
+                     std::nullopt},
         FileLinkCase{"noId", "https://pellar.example/a", std::nullopt},
         FileLinkCase{"prefixedPath", "https://pellar.example/x/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b", std::nullopt},
         FileLinkCase{"otherHost", "https://other.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b", std::nullopt},
-        FileLinkCase{"apiHostIsNotTheSite", "https://api.pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b", std::nullopt},
+        FileLinkCase{"apiHostIsNotTheSite", "https://api.pellar.example/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b",
+                     std::nullopt},
         FileLinkCase{"noHost", "/a/0f8e2c1a-4b6d-4e8f-9a0b-1c2d3e4f5a6b", std::nullopt}),
     [](const ::testing::TestParamInfo<FileLinkCase> &info) { return std::string(info.param.name); });

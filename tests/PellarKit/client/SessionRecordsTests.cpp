@@ -10,18 +10,15 @@ using namespace PellarKit;
 
 namespace {
 
-nlohmann::json parse(const char *text)
-{
-    return nlohmann::json::parse(text);
-}
+nlohmann::json parse(const char *text) { return nlohmann::json::parse(text); }
 
 TEST(SessionRecords, userOptionalsStayApartFromFalse)
 {
     const auto bare = SessionInfo::fromJson(parse(R"({"user":{"id":"u1","email":"a@b.c","extra":1}})"));
     EXPECT_FALSE(bare.user.name.has_value());
     EXPECT_FALSE(bare.user.emailVerified.has_value());
-    const auto unverified =
-        SessionInfo::fromJson(parse(R"({"user":{"id":"u1","email":"a@b.c","name":null,"email_verified":false}})"));
+    const auto unverified
+        = SessionInfo::fromJson(parse(R"({"user":{"id":"u1","email":"a@b.c","name":null,"email_verified":false}})"));
     EXPECT_EQ(unverified.user.emailVerified, false);
     EXPECT_FALSE(bare == unverified);
     EXPECT_NE(qHash(bare), qHash(unverified));
@@ -54,8 +51,8 @@ TEST(LegalRecords, kindDecodesOnlyTheTwoWords)
     EXPECT_EQ(LegalDocument::fromJson(parse((std::string(base) + R"("privacy"})").c_str())).kind, LegalKind::privacy);
     for (const char *kind : {R"("Terms")", R"("cookies")", "1", "null"})
         EXPECT_THROW(LegalDocument::fromJson(parse((std::string(base) + kind + "}").c_str())), DecodingError) << kind;
-    EXPECT_THROW(LegalDocument::fromJson(parse(
-                     R"({"kind":"terms","version":1e40,"published_at":1,"locale":"en","markdown":""})")),
+    EXPECT_THROW(LegalDocument::fromJson(
+                     parse(R"({"kind":"terms","version":1e40,"published_at":1,"locale":"en","markdown":""})")),
                  DecodingError);
     EXPECT_EQ(LegalKind::fromRawValue(QStringLiteral("terms")), LegalKind::terms);
     EXPECT_EQ(LegalKind(LegalKind::privacy).id(), QStringLiteral("privacy"));

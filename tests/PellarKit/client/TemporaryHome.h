@@ -9,7 +9,9 @@
 // Qt's test mode, under "$HOME/.qttest") start empty and vanish afterwards.
 class TemporaryHome final {
 public:
-    TemporaryHome() : m_previous(qgetenv("HOME")), m_hadPrevious(qEnvironmentVariableIsSet("HOME"))
+    TemporaryHome()
+        : m_previous(qgetenv("HOME"))
+        , m_hadPrevious(qEnvironmentVariableIsSet("HOME"))
     {
         qputenv("HOME", m_folder.path().toLocal8Bit());
     }

@@ -29,20 +29,14 @@ namespace {
 
 const QString serviceText = QStringLiteral("com.ardenwick.Vossrel.session");
 
-QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 ServerEnvironment local(const QString &apiBase)
 {
     return ServerEnvironment(text("Local"), QUrl(apiBase), ServerEnvironment::test().siteBase(), text("pellar"));
 }
 
-ServerEnvironment local(const char *apiBase)
-{
-    return local(text(apiBase));
-}
+ServerEnvironment local(const char *apiBase) { return local(text(apiBase)); }
 
 // secret-tool, a separate client of the same Secret Service: it sees the item
 // identity from outside and proves that nothing is cached in this process.
@@ -61,8 +55,8 @@ public:
     // Every item of this service and account, as secret-tool describes them.
     static QStringList items(const QString &account)
     {
-        const auto [code, output] = run(
-            {text("search"), text("--all"), text("service"), serviceText, text("account"), account});
+        const auto [code, output]
+            = run({text("search"), text("--all"), text("service"), serviceText, text("account"), account});
         QStringList described;
         for (const QString &line : QString::fromUtf8(output).split(u'\n')) {
             if (line.startsWith(u'['))

@@ -8,10 +8,7 @@ using namespace PellarKit;
 
 namespace {
 
-QString q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString q(const char *utf8) { return QString::fromUtf8(utf8); }
 
 struct BodyCase {
     const char *name;
@@ -20,12 +17,9 @@ struct BodyCase {
     const char *expected;
 };
 
-void PrintTo(const BodyCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const BodyCase &c, std::ostream *out) { *out << c.name; }
 
-class NoteTextBody : public ::testing::TestWithParam<BodyCase> {};
+class NoteTextBody : public ::testing::TestWithParam<BodyCase> { };
 
 TEST_P(NoteTextBody, dropsOnlyAHeadingLineThatBeginsWithTheTitle)
 {
@@ -36,30 +30,29 @@ TEST_P(NoteTextBody, dropsOnlyAHeadingLineThatBeginsWithTheTitle)
 
 INSTANTIATE_TEST_SUITE_P(
     NoteText, NoteTextBody,
-    ::testing::Values(
-        BodyCase{"noTitle_keepsHeading", "# Title\nText", std::nullopt, "# Title\nText"},
-        BodyCase{"headingBeginsWithTitle", "# Hello world\nText", "hello", "Text"},
-        BodyCase{"headingShorterThanTitle", "# Hello\nText", "Hello world", "# Hello\nText"},
-        BodyCase{"punctuationAndSymbolsIgnored", "# QA 2024\nBody", "Q&A: 2024!", "Body"},
-        BodyCase{"closingHashes", "# Title #\nText", "Title", "Text"},
-        BodyCase{"tabAfterHash", "#\tTitle\nText", "title", "Text"},
-        BodyCase{"blankLinesBeforeGoWithIt", "\n\n  # Title\nText", "Title", "Text"},
-        BodyCase{"headingAtEndOfText", "# Title", "Title", ""},
-        BodyCase{"crlfLineEnd", "# Title\r\nText", "Title", "Text"},
-        BodyCase{"composedAndDecomposedAccents", "# Cafe\xCC\x81 notes\nX", "Caf\xC3\xA9", "X"},
-        BodyCase{"secondLevelHeadingKept", "## Title\nText", "Title", "## Title\nText"},
-        BodyCase{"headingAfterTextKept", "Intro\n# Title\nText", "Title", "Intro\n# Title\nText"},
-        BodyCase{"noSpaceAfterHash", "#Title\nText", "Title", "#Title\nText"},
-        // The heading text must be on the "#" line: the next line is never read as it.
-        BodyCase{"hashAloneThenTitleLine", "#\nTitle\nText", "Title", "#\nTitle\nText"},
-        BodyCase{"hashAndBlanksThenTitleLine", "#  \nTitle\nText", "Title", "#  \nTitle\nText"},
-        BodyCase{"hashThenBlankLineThenTitle", "# \n\nTitle", "Title", "# \n\nTitle"},
-        // A title that reduces to nothing matches nothing.
-        BodyCase{"emptyTitleRemovesNothing", "# Anything\nText", "", "# Anything\nText"},
-        BodyCase{"punctuationTitleRemovesNothing", "# !!!\nText", "!!!", "# !!!\nText"},
-        BodyCase{"resultIsAutolinked", "# T\nsee https://h/a.", "T", "see <https://h/a>."},
-        BodyCase{"keptHeadingIsAutolinkedToo", "# Other https://h/a\nText", "Title",
-                 "# Other <https://h/a>\nText"}),
+    ::testing::Values(BodyCase{"noTitle_keepsHeading", "# Title\nText", std::nullopt, "# Title\nText"},
+                      BodyCase{"headingBeginsWithTitle", "# Hello world\nText", "hello", "Text"},
+                      BodyCase{"headingShorterThanTitle", "# Hello\nText", "Hello world", "# Hello\nText"},
+                      BodyCase{"punctuationAndSymbolsIgnored", "# QA 2024\nBody", "Q&A: 2024!", "Body"},
+                      BodyCase{"closingHashes", "# Title #\nText", "Title", "Text"},
+                      BodyCase{"tabAfterHash", "#\tTitle\nText", "title", "Text"},
+                      BodyCase{"blankLinesBeforeGoWithIt", "\n\n  # Title\nText", "Title", "Text"},
+                      BodyCase{"headingAtEndOfText", "# Title", "Title", ""},
+                      BodyCase{"crlfLineEnd", "# Title\r\nText", "Title", "Text"},
+                      BodyCase{"composedAndDecomposedAccents", "# Cafe\xCC\x81 notes\nX", "Caf\xC3\xA9", "X"},
+                      BodyCase{"secondLevelHeadingKept", "## Title\nText", "Title", "## Title\nText"},
+                      BodyCase{"headingAfterTextKept", "Intro\n# Title\nText", "Title", "Intro\n# Title\nText"},
+                      BodyCase{"noSpaceAfterHash", "#Title\nText", "Title", "#Title\nText"},
+                      // The heading text must be on the "#" line: the next line is never read as it.
+                      BodyCase{"hashAloneThenTitleLine", "#\nTitle\nText", "Title", "#\nTitle\nText"},
+                      BodyCase{"hashAndBlanksThenTitleLine", "#  \nTitle\nText", "Title", "#  \nTitle\nText"},
+                      BodyCase{"hashThenBlankLineThenTitle", "# \n\nTitle", "Title", "# \n\nTitle"},
+                      // A title that reduces to nothing matches nothing.
+                      BodyCase{"emptyTitleRemovesNothing", "# Anything\nText", "", "# Anything\nText"},
+                      BodyCase{"punctuationTitleRemovesNothing", "# !!!\nText", "!!!", "# !!!\nText"},
+                      BodyCase{"resultIsAutolinked", "# T\nsee https://h/a.", "T", "see <https://h/a>."},
+                      BodyCase{"keptHeadingIsAutolinkedToo", "# Other https://h/a\nText", "Title",
+                               "# Other <https://h/a>\nText"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct LinkCase {
@@ -68,12 +61,9 @@ struct LinkCase {
     const char *expected;
 };
 
-void PrintTo(const LinkCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const LinkCase &c, std::ostream *out) { *out << c.name; }
 
-class NoteTextLinkURLs : public ::testing::TestWithParam<LinkCase> {};
+class NoteTextLinkURLs : public ::testing::TestWithParam<LinkCase> { };
 
 TEST_P(NoteTextLinkURLs, wrapsOnlyBareAddressesOutsideCodeAndLinks)
 {
@@ -91,11 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"two", "a https://h/1 b http://h/2?q=1&r=2#f", "a <https://h/1> b <http://h/2?q=1&r=2#f>"},
         LinkCase{"fullWidthColonBefore", "\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBC\x9Ahttps://h/a",
                  "\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBC\x9A<https://h/a>"},
-        LinkCase{"gluedToWord", "xhttps://h/a", "xhttps://h/a"},
-        LinkCase{"afterSlash", "/https://h/a", "/https://h/a"},
+        LinkCase{"gluedToWord", "xhttps://h/a", "xhttps://h/a"}, LinkCase{"afterSlash", "/https://h/a", "/https://h/a"},
         LinkCase{"parenthesisedTarget", "(https://h/a)", "(https://h/a)"},
-        LinkCase{"otherScheme", "ftp://h/a", "ftp://h/a"},
-        LinkCase{"autolink", "<https://h/a>", "<https://h/a>"},
+        LinkCase{"otherScheme", "ftp://h/a", "ftp://h/a"}, LinkCase{"autolink", "<https://h/a>", "<https://h/a>"},
         LinkCase{"inlineLink", "[t](https://h/a)", "[t](https://h/a)"},
         LinkCase{"inlineLinkWithTitle", "[t](https://h/a \"see https://h/b\")", "[t](https://h/a \"see https://h/b\")"},
         LinkCase{"addressAsLinkText", "[https://h/a](https://h/a)", "[https://h/a](https://h/a)"},
@@ -134,10 +122,8 @@ TEST(NoteTextLinkURLsHostile, pathologicalInputsFinishAndStillLinkTheTail)
     const QString tail = QStringLiteral(" https://h/end");
     const QString expectedTail = QStringLiteral(" <https://h/end>");
     const QString inputs[] = {
-        QString(50000, QLatin1Char('[')) + tail,
-        QString(50000, QLatin1Char('(')) + tail,
-        QString(50000, QLatin1Char('<')) + tail,
-        QStringLiteral("<a ").repeated(20000) + tail,
+        QString(50000, QLatin1Char('[')) + tail,       QString(50000, QLatin1Char('(')) + tail,
+        QString(50000, QLatin1Char('<')) + tail,       QStringLiteral("<a ").repeated(20000) + tail,
         QStringLiteral("[a](").repeated(20000) + tail,
     };
     for (const auto &input : inputs) {
@@ -167,12 +153,9 @@ struct DestinationCase {
     std::optional<const char *> expected;
 };
 
-void PrintTo(const DestinationCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const DestinationCase &c, std::ostream *out) { *out << c.name; }
 
-class NoteTextDestination : public ::testing::TestWithParam<DestinationCase> {};
+class NoteTextDestination : public ::testing::TestWithParam<DestinationCase> { };
 
 TEST_P(NoteTextDestination, isHttpAndCannotLeaveTheAngleBrackets)
 {
@@ -188,24 +171,23 @@ TEST_P(NoteTextDestination, isHttpAndCannotLeaveTheAngleBrackets)
 
 INSTANTIATE_TEST_SUITE_P(
     NoteText, NoteTextDestination,
-    ::testing::Values(
-        DestinationCase{"plain", "https://h/f/1?sig=x&e=2", "https://h/f/1?sig=x&e=2"},
-        DestinationCase{"http", "http://127.0.0.1:8080/f", "http://127.0.0.1:8080/f"},
-        DestinationCase{"upperCaseScheme", "HTTPS://H/x", "HTTPS://H/x"},
-        DestinationCase{"linkSyntaxEncoded", "https://h/a b(c)<d>\"e'f`g\\h",
-                        "https://h/a%20b%28c%29%3Cd%3E%22e%27f%60g%5Ch"},
-        DestinationCase{"lineBreaksEncoded", "https://h/a\n)[x](javascript:alert(1))",
-                        "https://h/a%0A%29[x]%28javascript:alert%281%29%29"},
-        DestinationCase{"nonAsciiAsUtf8", "https://h/caf\xC3\xA9", "https://h/caf%C3%A9"},
-        DestinationCase{"existingEscapesKept", "https://h/%41%2f", "https://h/%41%2f"},
-        DestinationCase{"strayPercentEncoded", "https://h/50%", "https://h/50%25"},
-        DestinationCase{"javascript", "javascript:alert(1)", std::nullopt},
-        DestinationCase{"data", "data:text/html,<script>", std::nullopt},
-        DestinationCase{"file", "file:///etc/passwd", std::nullopt},
-        DestinationCase{"relative", "/f/1", std::nullopt},
-        DestinationCase{"leadingBlank", " https://h/a", std::nullopt},
-        DestinationCase{"noHost", "https:///a", std::nullopt},
-        DestinationCase{"empty", "", std::nullopt}),
+    ::testing::Values(DestinationCase{"plain", "https://h/f/1?sig=x&e=2", "https://h/f/1?sig=x&e=2"},
+                      DestinationCase{"http", "http://127.0.0.1:8080/f", "http://127.0.0.1:8080/f"},
+                      DestinationCase{"upperCaseScheme", "HTTPS://H/x", "HTTPS://H/x"},
+                      DestinationCase{"linkSyntaxEncoded", "https://h/a b(c)<d>\"e'f`g\\h",
+                                      "https://h/a%20b%28c%29%3Cd%3E%22e%27f%60g%5Ch"},
+                      DestinationCase{"lineBreaksEncoded", "https://h/a\n)[x](javascript:alert(1))",
+                                      "https://h/a%0A%29[x]%28javascript:alert%281%29%29"},
+                      DestinationCase{"nonAsciiAsUtf8", "https://h/caf\xC3\xA9", "https://h/caf%C3%A9"},
+                      DestinationCase{"existingEscapesKept", "https://h/%41%2f", "https://h/%41%2f"},
+                      DestinationCase{"strayPercentEncoded", "https://h/50%", "https://h/50%25"},
+                      DestinationCase{"javascript", "javascript:alert(1)", std::nullopt},
+                      DestinationCase{"data", "data:text/html,<script>", std::nullopt},
+                      DestinationCase{"file", "file:///etc/passwd", std::nullopt},
+                      DestinationCase{"relative", "/f/1", std::nullopt},
+                      DestinationCase{"leadingBlank", " https://h/a", std::nullopt},
+                      DestinationCase{"noHost", "https:///a", std::nullopt},
+                      DestinationCase{"empty", "", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 const char *const id = "0123abcd-0123-4567-89ab-0123456789ab";
@@ -218,12 +200,9 @@ struct AttachmentCase {
     const char *expected;
 };
 
-void PrintTo(const AttachmentCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const AttachmentCase &c, std::ostream *out) { *out << c.name; }
 
-class NoteTextAttachments : public ::testing::TestWithParam<AttachmentCase> {};
+class NoteTextAttachments : public ::testing::TestWithParam<AttachmentCase> { };
 
 TEST_P(NoteTextAttachments, resolvesInternalLinksOutsideCode)
 {

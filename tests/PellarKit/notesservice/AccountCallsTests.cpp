@@ -93,7 +93,8 @@ TEST_F(AccountCalls, askingForTooManyCodesIsRateLimited)
 
 TEST_F(AccountCalls, sessionFailuresOtherThan401AreThrown)
 {
-    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"status","status":500,"times":1})"));
+    service().setFault(
+        QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"status","status":500,"times":1})"));
     EXPECT_EQ(errorOf(notes->session()).status(), 500);
     service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/auth/session","kind":"not_json"})"));
     EXPECT_THROW(await(notes->session()), DecodingError);
@@ -153,13 +154,15 @@ TEST(AppleSignInBody, sendsOnlyWhatIsKnown)
         return QString::fromUtf8(NotesService::appleSignInBody(QStringLiteral("c"), name, email).serialized());
     };
     EXPECT_EQ(body(std::nullopt, std::nullopt), QStringLiteral(R"({"code":"c","flow":"native","provider":"apple"})"));
-    EXPECT_EQ(body(Name{QStringLiteral("Ada"), std::nullopt}, std::nullopt),
-              QStringLiteral(R"({"code":"c","flow":"native","provider":"apple","user":{"name":{"first_name":"Ada"}}})"));
+    EXPECT_EQ(
+        body(Name{QStringLiteral("Ada"), std::nullopt}, std::nullopt),
+        QStringLiteral(R"({"code":"c","flow":"native","provider":"apple","user":{"name":{"first_name":"Ada"}}})"));
     EXPECT_EQ(body(Name{std::nullopt, std::nullopt}, QStringLiteral("a@b.c")),
               QStringLiteral(R"({"code":"c","flow":"native","provider":"apple","user":{"email":"a@b.c"}})"));
-    EXPECT_EQ(body(Name{QString(), QStringLiteral("L")}, std::nullopt),
-              QStringLiteral(
-                  R"({"code":"c","flow":"native","provider":"apple","user":{"name":{"first_name":"","last_name":"L"}}})"));
+    EXPECT_EQ(
+        body(Name{QString(), QStringLiteral("L")}, std::nullopt),
+        QStringLiteral(
+            R"({"code":"c","flow":"native","provider":"apple","user":{"name":{"first_name":"","last_name":"L"}}})"));
 
     QCoreApplication::instance()->setProperty("bundleIdentifier", QStringLiteral("org.pellar.Reader"));
     EXPECT_TRUE(body(std::nullopt, std::nullopt).contains(QLatin1String(R"("client_id":"org.pellar.Reader")")));

@@ -46,8 +46,7 @@ TEST(BrowserSignInExchange, theServiceChecksTheVerifierAgainstItsChallenge)
     auto client = std::make_shared<APIClient>(environment, APIClient::cookielessSession(), [&token] { return token; });
 
     auto startWith = [&](const QString &verifier) {
-        const QString challenge =
-            base64url(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256));
+        const QString challenge = base64url(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256));
         QUrl start = service.baseUrl();
         start.setPath(client->appPath(QStringLiteral("/auth/app-sign-in/apple/start")));
         start.setQuery(QStringLiteral("code_challenge=") + challenge);

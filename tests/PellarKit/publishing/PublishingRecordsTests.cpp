@@ -44,8 +44,7 @@ TEST(PublishPublication, decodesEveryWireKey)
     EXPECT_EQ(p.updatedAt, 20);
     expectDecodingRules<Publication>(
         publicationJSON,
-        {"id", "url", "artifact_id", "revision", "title", "status", "language", "topics", "published_at",
-         "updated_at"},
+        {"id", "url", "artifact_id", "revision", "title", "status", "language", "topics", "published_at", "updated_at"},
         {"summary", "agents"},
         {{"revision", "3"}, {"revision", 3.5}, {"summary", 1}, {"topics", json::array({true})}, {"agents", "x"}});
 }
@@ -75,8 +74,7 @@ TEST(PublishPublication, authorPageDropsTheArticleSegment)
     for (const auto &c : {Case{"https://pellar.example/u/ann/hello-world", "https://pellar.example/u/ann/"},
                           Case{"https://pellar.example/u/ann/hello-world/", "https://pellar.example/u/ann/"},
                           Case{"https://pellar.example/u/ann/slug?ref=x#top", "https://pellar.example/u/ann/"},
-                          Case{"not a url", std::nullopt}, Case{"http://[::1", std::nullopt},
-                          Case{"", std::nullopt}}) {
+                          Case{"not a url", std::nullopt}, Case{"http://[::1", std::nullopt}, Case{"", std::nullopt}}) {
         auto p = Publication::fromJson(publicationJSON);
         p.url = QString::fromLatin1(c.url);
         const auto page = p.authorPage();
@@ -153,8 +151,14 @@ Notice notice(const char *kind, std::optional<Notice::Article> publication = std
               std::optional<QString> rule = std::nullopt, std::optional<std::int64_t> strikes = std::nullopt,
               std::optional<QString> cause = std::nullopt)
 {
-    return {QStringLiteral("n1"), QString::fromLatin1(kind), std::move(publication), std::move(rule), strikes,
-            std::move(cause), 0, false};
+    return {QStringLiteral("n1"),
+            QString::fromLatin1(kind),
+            std::move(publication),
+            std::move(rule),
+            strikes,
+            std::move(cause),
+            0,
+            false};
 }
 
 const Notice::Article article{QStringLiteral("a1"), QStringLiteral("Hello")};
@@ -167,9 +171,13 @@ TEST(PublishNotice, decodingRules)
     EXPECT_EQ(decoded.publication, (Notice::Article{QStringLiteral("a"), QStringLiteral("T")}));
     EXPECT_EQ(decoded.strikes, 2);
     EXPECT_EQ(decoded.cause, QStringLiteral("strikes"));
-    expectDecodingRules<Notice>(valid, {"id", "kind", "created_at", "read"}, {"publication", "rule", "strikes", "cause"},
-                                {{"publication", "a"}, {"publication", json::object({{"id", "a"}})}, {"strikes", "2"},
-                                 {"read", 1}, {"kind", json::array()}});
+    expectDecodingRules<Notice>(valid, {"id", "kind", "created_at", "read"},
+                                {"publication", "rule", "strikes", "cause"},
+                                {{"publication", "a"},
+                                 {"publication", json::object({{"id", "a"}})},
+                                 {"strikes", "2"},
+                                 {"read", 1},
+                                 {"kind", json::array()}});
     // An unknown kind is text, never a decoding failure.
     json other = valid;
     other["kind"] = "something-new";
@@ -183,12 +191,9 @@ struct NoticeCase {
     const char *expected;
 };
 
-void PrintTo(const NoticeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
+void PrintTo(const NoticeCase &c, std::ostream *out) { *out << c.name; }
 
-class PublishNoticeText : public ::testing::TestWithParam<NoticeCase> {};
+class PublishNoticeText : public ::testing::TestWithParam<NoticeCase> { };
 
 TEST_P(PublishNoticeText, sentencesFromTheKind)
 {
@@ -216,10 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"bannedZeroTolerance", AppLanguage::en, notice("banned", article, QStringLiteral("scam")),
                    "Your article “Hello” was taken down for scams or fraud, which closes publishing to you at once. "
                    "Your notes stay as they are, and you can appeal if you think this is a mistake."},
-        NoticeCase{"bannedByStrikes", AppLanguage::en,
-                   notice("banned", article, QStringLiteral("scam"), 3, QStringLiteral("strikes")),
-                   "Your article “Hello” was taken down for scams or fraud, and with that your strikes have closed "
-                   "publishing to you. Your notes stay as they are, and you can appeal if you think this is a mistake."},
+        NoticeCase{
+            "bannedByStrikes", AppLanguage::en,
+            notice("banned", article, QStringLiteral("scam"), 3, QStringLiteral("strikes")),
+            "Your article “Hello” was taken down for scams or fraud, and with that your strikes have closed "
+            "publishing to you. Your notes stay as they are, and you can appeal if you think this is a mistake."},
         NoticeCase{"bannedManualWithRule", AppLanguage::en, notice("banned", std::nullopt, QStringLiteral("copyright")),
                    "Publishing has been closed to you for copyright infringement. Your notes stay as they are, and you "
                    "can appeal if you think this is a mistake."},
@@ -227,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Publishing has been closed to you. Your notes stay as they are, and you can appeal if you think "
                    "this is a mistake."},
         NoticeCase{"bannedJapaneseRunsTogether", AppLanguage::ja, notice("banned"),
-                   "今後は記事を公開できません。ノートはこれまでどおり使えます。誤りだと思われる場合は異議を申し立てられます。"},
+                   "今後は記事を公開できません。ノートはこれまでどおり使えます。誤りだと思われる場合は異議を申し立てら"
+                   "れます。"},
         NoticeCase{"restored", AppLanguage::en, notice("restored", article), "Your article “Hello” is public again."},
         NoticeCase{"unknownKind", AppLanguage::en, notice("something-new", article),
                    "There is news about your published articles."},
@@ -263,7 +270,8 @@ TEST(PublishNotice, appealLinkForRemovalsAndBans)
     L10n::Override scope(AppLanguage::en);
     EXPECT_FALSE(notice("restored", article).appealURL().has_value());
 
-    const auto removal = notice("removed", Notice::Article{QStringLiteral("a1"), QStringLiteral("T & more?")}).appealURL();
+    const auto removal
+        = notice("removed", Notice::Article{QStringLiteral("a1"), QStringLiteral("T & more?")}).appealURL();
     ASSERT_TRUE(removal.has_value());
     EXPECT_EQ(removal->scheme(), QStringLiteral("mailto"));
     EXPECT_TRUE(removal->path().contains(QLatin1Char('@')));
@@ -285,8 +293,8 @@ APIError review(JSONValue findings)
 
 JSONValue finding(JSONValue kind, JSONValue line, JSONValue excerpt)
 {
-    return JSONValue::Object{{QStringLiteral("kind"), kind}, {QStringLiteral("line"), line},
-                             {QStringLiteral("excerpt"), excerpt}};
+    return JSONValue::Object{
+        {QStringLiteral("kind"), kind}, {QStringLiteral("line"), line}, {QStringLiteral("excerpt"), excerpt}};
 }
 
 TEST(PublishFinding, idJoinsLineKindAndExcerpt)
@@ -313,11 +321,16 @@ TEST(PublishFinding, readsFindingsOutOfAReviewError)
         {"findingsNotArray", std::nullopt, [] { throw review(JSONValue("x")); }},
         {"emptyArray", std::vector<PublishFinding>{}, [] { throw review(Array{}); }},
         {"oneValidOneStringLine", std::vector<PublishFinding>{{QStringLiteral("email"), 3, QStringLiteral("a@b")}},
-         [email] { throw review(Array{email, finding("phone", "4", "555")}); }},
+         [email] {
+             throw review(Array{email, finding("phone", "4", "555")});
+         }},
         {"fractionTowardZero",
          std::vector<PublishFinding>{{QStringLiteral("k"), 3, QStringLiteral("e")},
                                      {QStringLiteral("k"), -2, QStringLiteral("e")}},
-         [] { throw review(Array{finding("k", JSONValue::fromDouble(3.9), "e"), finding("k", JSONValue::fromDouble(-2.5), "e")}); }},
+         [] {
+             throw review(
+                 Array{finding("k", JSONValue::fromDouble(3.9), "e"), finding("k", JSONValue::fromDouble(-2.5), "e")});
+         }},
         {"malformedSkipped", std::vector<PublishFinding>{},
          [] {
              throw review(Array{JSONValue::Object{}, JSONValue("text"), finding(1, 2, "e"), finding("k", 2, nullptr),

@@ -26,8 +26,8 @@ namespace ScrivletTest {
 MarkdownRenderOptions testOptions()
 {
     return MarkdownRenderOptions(MarkdownRenderOptions::ColorScheme::light, MarkdownTheme::system(), {}, true,
-                                 MarkdownColor(QColor(Qt::white)), QMarginsF(20, 16, 20, 16), 0, u"Copy"_s,
-                                 u"Copied"_s, u"Copy failed"_s, 0.2,
+                                 MarkdownColor(QColor(Qt::white)), QMarginsF(20, 16, 20, 16), 0, u"Copy"_s, u"Copied"_s,
+                                 u"Copy failed"_s, 0.2,
                                  MarkdownRenderOptions::MarkdownConfig(false, true, true, false, true, true, true),
                                  MarkdownRenderOptions::StreamingMode::incremental, 17, false, 0.8, 1.6);
 }
@@ -72,10 +72,7 @@ MarkdownRenderPackages packagesWithPage(const QTemporaryDir &folder, const QByte
 
 namespace {
 
-QString orDash(const std::optional<QString> &text)
-{
-    return text.value_or(u"-"_s);
-}
+QString orDash(const std::optional<QString> &text) { return text.value_or(u"-"_s); }
 
 QString describe(const MarkdownRenderError &error)
 {
@@ -93,8 +90,8 @@ QString describe(const MarkdownRenderAction &action)
             else if constexpr (std::is_same_v<T, A::CodeCopied>)
                 return u"codeCopied "_s + value.text + u"|"_s + orDash(value.language);
             else if constexpr (std::is_same_v<T, A::CodeCopyFailed>)
-                return u"codeCopyFailed "_s + value.text + u"|"_s + orDash(value.language) + u"|"_s +
-                       describe(value.error);
+                return u"codeCopyFailed "_s + value.text + u"|"_s + orDash(value.language) + u"|"_s
+                    + describe(value.error);
             else if constexpr (std::is_same_v<T, A::ImageTapped>)
                 return u"imageTapped "_s + (value.url ? value.url->toString() : u"-"_s);
             else if constexpr (std::is_same_v<T, A::TaskToggled>)
@@ -102,8 +99,8 @@ QString describe(const MarkdownRenderAction &action)
             else if constexpr (std::is_same_v<T, A::ExtensionTapped>)
                 return u"extensionTapped "_s + value.name + u"|"_s + value.action + u"|"_s + orDash(value.value);
             else if constexpr (std::is_same_v<T, A::Custom>)
-                return u"custom "_s + value.name + u" "_s +
-                       QString::fromUtf8(QJsonDocument(value.payload).toJson(QJsonDocument::Compact));
+                return u"custom "_s + value.name + u" "_s
+                    + QString::fromUtf8(QJsonDocument(value.payload).toJson(QJsonDocument::Compact));
             else if constexpr (std::is_same_v<T, A::DidOpenLink>)
                 return u"didOpenLink "_s + value.url.toString();
             else if constexpr (std::is_same_v<T, A::DidPresentImage>)
@@ -216,10 +213,7 @@ RenderHarness::RenderHarness(MarkdownRenderOptions options, const QByteArray &pa
 
 RenderHarness::~RenderHarness() = default;
 
-QWebEnginePage &RenderHarness::page() const
-{
-    return *m_controller->webView()->page();
-}
+QWebEnginePage &RenderHarness::page() const { return *m_controller->webView()->page(); }
 
 bool RenderHarness::waitForEvents(Kind kind, int count, int timeoutMs)
 {
@@ -233,10 +227,7 @@ bool RenderHarness::renderAndWait(const std::function<void()> &command)
     return waitForEvents(Kind::rendered, before + 1);
 }
 
-QVariant RenderHarness::evaluate(const QString &script) const
-{
-    return ScrivletTest::evaluate(page(), script);
-}
+QVariant RenderHarness::evaluate(const QString &script) const { return ScrivletTest::evaluate(page(), script); }
 
 QJsonArray RenderHarness::calls() const
 {
