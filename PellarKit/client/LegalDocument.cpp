@@ -1,5 +1,6 @@
 #include "LegalDocument.h"
 
+#include "ICURegex.h"
 #include "ICUString.h"
 
 #include "TitleNormalizer.h"
@@ -22,10 +23,10 @@ QString LegalDocument::body(const QString &title) const
 {
     // The heading must be the first thing in the text; blank lines after it
     // go with it, the indentation of the next line stays.
-    static const icu::UnicodeString pattern(u"^\\s*#{1,6}\\s+(.+?)\\s*#*\\s*(\\n|$)");
+    static const auto pattern = ICURegex::compile(u"^\\s*#{1,6}\\s+(.+?)\\s*#*\\s*(\\n|$)");
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text = ICUString::from(markdown);
-    std::unique_ptr<icu::RegexMatcher> matcher(new icu::RegexMatcher(pattern, text, 0, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
     if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status))
         return markdown;
     const icu::UnicodeString heading = matcher->group(1, status);

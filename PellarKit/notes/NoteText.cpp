@@ -1,5 +1,6 @@
 #include "NoteText.h"
 
+#include <PellarKit/client/ICURegex.h>
 #include <PellarKit/client/ICUString.h>
 
 #include <PellarKit/client/TitleNormalizer.h>
@@ -16,17 +17,6 @@
 namespace PellarKit::NoteText {
 
 namespace {
-
-// Patterns are constants; one that does not compile is a programming error.
-std::unique_ptr<icu::RegexPattern> compile(const char16_t *pattern)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(icu::UnicodeString(pattern), where, status));
-    if (U_FAILURE(status))
-        qFatal("NoteText: a constant pattern does not compile");
-    return compiled;
-}
 
 struct Range {
     qsizetype begin = 0;
@@ -441,29 +431,13 @@ QString linkBareAddresses(QStringView piece)
 {
     if (!piece.contains(u"http"))
         return piece.toString();
-    static const auto address = compile(uR"((^|[^<(\w/])(https?://[A-Za-z0-9\-._~:/?#\[\]@!\$\&'*+,;=%]+))");
-    const icu::UnicodeString source = ICUString::from(piece);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(address->matcher(source, status));
-    if (U_FAILURE(status))
-        return piece.toString();
-    QString out;
-    int32_t position = 0;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        const int32_t lead = matcher->end(1, status);
-        const int32_t end = matcher->end(status);
-        if (U_FAILURE(status))
-            return piece.toString();
-        out += ICUString::toQString(source.tempSubString(position, lead - position));
-        const QString url = ICUString::toQString(source.tempSubString(lead, end - lead));
+    static const auto address = ICURegex::compile(uR"((^|[^<(\w/])(https?://[A-Za-z0-9\-._~:/?#\[\]@!\$\&'*+,;=%]+))");
+    return ICURegex::replaceEach(piece, *address, [](const icu::RegexMatcher &match, UErrorCode &status) {
+        const QString lead = ICUString::toQString(match.group(1, status));
+        const QString url = ICUString::toQString(match.group(2, status));
         const qsizetype cut = addressEnd(url);
-        out += QLatin1Char('<') + url.left(cut) + QLatin1Char('>') + url.mid(cut);
-        position = end;
-    }
-    if (U_FAILURE(status))
-        return piece.toString();
-    out += ICUString::toQString(source.tempSubString(position));
-    return out;
+        return lead + QLatin1Char('<') + url.left(cut) + QLatin1Char('>') + url.mid(cut);
+    });
 }
 
 QString linkProse(QStringView stretch)
@@ -476,7 +450,7 @@ QString linkProse(QStringView stretch)
 // three backticks and inline spans on one line.
 std::vector<Range> backtickCode(const QString &text)
 {
-    static const auto pattern = compile(u"(```[\\s\\S]*?```|`[^`\\n]*`)");
+    static const auto pattern = ICURegex::compile(u"(```[\\s\\S]*?```|`[^`\\n]*`)");
     std::vector<Range> code;
     const icu::UnicodeString source = ICUString::from(text);
     UErrorCode status = U_ZERO_ERROR;
@@ -497,7 +471,7 @@ QString body(const QString &content, const std::optional<QString> &title)
         return linkURLs(content);
     // The heading is matched on its own line: horizontal white space after
     // "#", the heading text up to the line feed, never into the next line.
-    static const auto heading = compile(u"^\\s*#[ \\t]+([^\\n]+)(\\n|$)");
+    static const auto heading = ICURegex::compile(u"^\\s*#[ \\t]+([^\\n]+)(\\n|$)");
     const icu::UnicodeString source = ICUString::from(content);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(heading->matcher(source, status));
@@ -562,44 +536,24 @@ QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QStr
     for (const auto &[id, url] : urls)
         byID.emplace(id, url);
 
-    static const auto link = compile(u"(!?)\\[([^\\]\\n]*)\\]\\(pellar:([0-9a-f-]{36})\\)");
+    static const auto link = ICURegex::compile(u"(!?)\\[([^\\]\\n]*)\\]\\(pellar:([0-9a-f-]{36})\\)");
     auto rewrite = [&](QStringView piece) {
         if (!piece.contains(u"pellar:"))
             return piece.toString();
-        const icu::UnicodeString source = ICUString::from(piece);
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> matcher(link->matcher(source, status));
-        if (U_FAILURE(status))
-            return piece.toString();
-        QString out;
-        int32_t position = 0;
-        while (matcher->find(status) && U_SUCCESS(status)) {
-            const int32_t start = matcher->start(status);
-            const int32_t end = matcher->end(status);
-            const QString mark = ICUString::toQString(matcher->group(1, status));
-            const QString label = ICUString::toQString(matcher->group(2, status));
-            const QString id = ICUString::toQString(matcher->group(3, status));
-            if (U_FAILURE(status))
-                return piece.toString();
-            out += ICUString::toQString(source.tempSubString(position, start - position));
+        return ICURegex::replaceEach(piece, *link, [&](const icu::RegexMatcher &match, UErrorCode &status) {
+            const QString mark = ICUString::toQString(match.group(1, status));
+            const QString label = ICUString::toQString(match.group(2, status));
+            const QString id = ICUString::toQString(match.group(3, status));
             std::optional<QString> destination;
             if (auto found = byID.find(id); found != byID.end())
                 destination = markdownDestination(found->second);
-            if (destination) {
-                if (imageSize == ImageSize::small && !mark.isEmpty())
-                    *destination
-                        += (destination->contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
-                        + QStringLiteral("size=small");
-                out += mark + QLatin1Char('[') + label + QStringLiteral("](<") + *destination + QStringLiteral(">)");
-            } else {
-                out += label;
-            }
-            position = end;
-        }
-        if (U_FAILURE(status))
-            return piece.toString();
-        out += ICUString::toQString(source.tempSubString(position));
-        return out;
+            if (!destination)
+                return label;
+            if (imageSize == ImageSize::small && !mark.isEmpty())
+                *destination += (destination->contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
+                    + QStringLiteral("size=small");
+            return mark + QLatin1Char('[') + label + QStringLiteral("](<") + *destination + QStringLiteral(">)");
+        });
     };
     return rewriteOutside(text, backtickCode(text), rewrite);
 }

@@ -1,5 +1,6 @@
 #include "ReadingTime.h"
 
+#include <PellarKit/client/ICURegex.h>
 #include <PellarKit/client/ICUString.h>
 
 #include <unicode/brkiter.h>
@@ -63,15 +64,7 @@ double minutes(const icu::UnicodeString &text)
 int readingMinutes(const QString &text)
 {
     // A fence need not start a line, and one left open runs to the end.
-    static const std::unique_ptr<icu::RegexPattern> fences = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError where{};
-        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-            icu::UnicodeString(u"```[\\s\\S]*?(?:```|$)|~~~[\\s\\S]*?(?:~~~|$)"), where, status));
-        if (U_FAILURE(status))
-            qFatal("readingMinutes: the fence pattern does not compile");
-        return compiled;
-    }();
+    static const auto fences = ICURegex::compile(u"```[\\s\\S]*?(?:```|$)|~~~[\\s\\S]*?(?:~~~|$)");
 
     const icu::UnicodeString source = ICUString::from(text);
     icu::UnicodeString prose;
