@@ -1,8 +1,9 @@
 #include "WebEngineTestSupport.h"
 
+#include "support/WaitFor.h"
+
 #include <Scrivlet/render/MarkdownPackageCipher.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -88,9 +89,7 @@ int loadAndGetErrorCode(QWebEnginePage &page, const QUrl &url)
                   code = info.errorCode();
           });
     page.load(url);
-    const QDeadlineTimer deadline(30000);
-    while (!code && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ScrivletTest::waitFor([&] { return code.has_value(); });
     QObject::disconnect(connection);
     return code.value_or(1);
 }
@@ -127,15 +126,12 @@ Promise.resolve().then(function () { return %1; }).then(
   function (value) { window.__testResult = JSON.stringify(value); },
   function (error) { window.__testResult = JSON.stringify({ thrown: String(error) }); });
 true;)"_s.arg(promiseExpression));
-    const QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired()) {
-        const QVariant result = evaluate(page, u"window.__testResult"_s);
-        if (result.typeId() == QMetaType::QString)
-            return QJsonDocument::fromJson(result.toString().toUtf8()).object();
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
+    QVariant result;
+    if (ScrivletTest::waitFor([&] {
+            result = evaluate(page, u"window.__testResult"_s);
+            return result.typeId() == QMetaType::QString;
+        }))
+        return QJsonDocument::fromJson(result.toString().toUtf8()).object();
     ADD_FAILURE() << "the promise did not settle: " << promiseExpression.toStdString();
     return {};
 }
