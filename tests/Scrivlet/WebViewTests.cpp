@@ -1,4 +1,5 @@
 #include "WebEngineTestSupport.h"
+#include "support/WaitFor.h"
 
 #include <Scrivlet/render/MarkdownFont.h>
 #include <Scrivlet/render/MarkdownRenderKit.h>
@@ -7,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -269,9 +269,7 @@ TEST(WebViewTests, withScrollingOffTheEnclosingViewScrollsInsteadOfThePage)
     view->setScrollEnabled(true);
     const int outer = area.verticalScrollBar()->value();
     wheel();
-    const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired() && evaluate(page, u"window.scrollY"_s).toInt() == 0)
-        QTest::qWait(20);
+    ScrivletTest::waitFor([&] { return evaluate(page, u"window.scrollY"_s).toInt() != 0; }, 20000);
     EXPECT_GT(evaluate(page, u"window.scrollY"_s).toInt(), 0);
     EXPECT_EQ(area.verticalScrollBar()->value(), outer);
 }
@@ -291,11 +289,8 @@ TEST(WebViewTests, aRightClickOnALinkOffersNoWayToFollowIt)
 
     QTest::mouseClick(target, Qt::RightButton, {}, QPoint(50, 50));
     QMenu *menu = nullptr;
-    const QDeadlineTimer deadline(20000);
-    while (!menu && !deadline.hasExpired()) {
-        QTest::qWait(20);
-        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    }
+    ScrivletTest::waitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; },
+                          20000);
     ASSERT_NE(menu, nullptr);
     const QList<WebAction> items = webActionsOf(*menu, *view.page());
     EXPECT_TRUE(items.contains(QWebEnginePage::CopyLinkToClipboard));
