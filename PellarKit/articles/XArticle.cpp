@@ -1,8 +1,8 @@
 #include "XArticle.h"
 
-#include <PellarKit/client/ICUString.h>
+#include <PellarKit/localization/ICUString.h>
 
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 
 #include <unicode/listformatter.h>
 #include <unicode/locid.h>

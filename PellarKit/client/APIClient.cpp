@@ -1,6 +1,6 @@
 #include "APIClient.h"
 
-#include "L10n.h"
+#include <PellarKit/localization/L10n.h>
 
 #include <QHostAddress>
 #include <QLoggingCategory>

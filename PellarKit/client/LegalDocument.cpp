@@ -1,7 +1,7 @@
 #include "LegalDocument.h"
 
-#include "ICURegex.h"
-#include "ICUString.h"
+#include <PellarKit/localization/ICURegex.h>
+#include <PellarKit/localization/ICUString.h>
 
 #include "TitleNormalizer.h"
 

@@ -1,6 +1,6 @@
 #include "TitleNormalizer.h"
 
-#include "ICUString.h"
+#include <PellarKit/localization/ICUString.h>
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>

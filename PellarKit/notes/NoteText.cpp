@@ -1,7 +1,7 @@
 #include "NoteText.h"
 
-#include <PellarKit/client/ICURegex.h>
-#include <PellarKit/client/ICUString.h>
+#include <PellarKit/localization/ICURegex.h>
+#include <PellarKit/localization/ICUString.h>
 
 #include <PellarKit/client/TitleNormalizer.h>
 

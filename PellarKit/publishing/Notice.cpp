@@ -1,6 +1,6 @@
 #include "Notice.h"
 
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 
 #ifndef PELLAR_SUPPORT_EMAIL
 #define PELLAR_SUPPORT_EMAIL "support@pellar.example"

@@ -2,7 +2,7 @@
 
 #include "Topics.h"
 
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 
 #include <unicode/locdspnm.h>
 #include <unicode/locid.h>

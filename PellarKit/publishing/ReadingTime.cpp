@@ -1,7 +1,7 @@
 #include "ReadingTime.h"
 
-#include <PellarKit/client/ICURegex.h>
-#include <PellarKit/client/ICUString.h>
+#include <PellarKit/localization/ICURegex.h>
+#include <PellarKit/localization/ICUString.h>
 
 #include <unicode/brkiter.h>
 #include <unicode/regex.h>

@@ -1,6 +1,6 @@
 #include "Reads.h"
 
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 
 namespace PellarKit {
 

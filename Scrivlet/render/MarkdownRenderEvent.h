@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MarkdownRenderAction.h"
-#include "MarkdownRenderError.h"
+#include <Scrivlet/core/MarkdownRenderAction.h>
+#include <Scrivlet/core/MarkdownRenderError.h>
 
 #include <variant>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MarkdownRenderOptions.h"
 #include "MarkdownRenderViewController.h"
+#include <Scrivlet/options/MarkdownRenderOptions.h>
 
 #include <QString>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "MarkdownRenderViewController.h"
 
-#include "MarkdownCSS.h"
-#include "MarkdownLinkOpener.h"
-#include "MarkdownPlatformError.h"
-#include "MarkdownWebPage.h"
-#include "MarkdownWebView.h"
 #include "RendererBridge.h"
-#include "ScriptMessageChannel.h"
+#include <Scrivlet/core/MarkdownPlatformError.h>
+#include <Scrivlet/style/MarkdownCSS.h>
+#include <Scrivlet/web/MarkdownLinkOpener.h>
+#include <Scrivlet/web/MarkdownWebPage.h>
+#include <Scrivlet/web/MarkdownWebView.h>
+#include <Scrivlet/web/ScriptMessageChannel.h>
 
 #include <QJsonDocument>
 #include <QLoggingCategory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HeightChangeLimiter.h"
 #include "MarkdownRenderEvent.h"
-#include "MarkdownRenderOptions.h"
-#include "MarkdownRenderPackages.h"
+#include <Scrivlet/core/HeightChangeLimiter.h>
+#include <Scrivlet/options/MarkdownRenderOptions.h>
+#include <Scrivlet/packages/MarkdownRenderPackages.h>
 
 #include <QJsonArray>
 #include <QList>

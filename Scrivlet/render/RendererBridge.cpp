@@ -1,14 +1,14 @@
 #include "RendererBridge.h"
 
-#include "MarkdownImagePreviewWindow.h"
-#include "MarkdownInteractionRules.h"
-#include "MarkdownLinkOpener.h"
-#include "MarkdownPageConfiguration.h"
-#include "MarkdownPlatformError.h"
-#include "MarkdownRenderKit.h"
 #include "MarkdownRenderViewController.h"
-#include "MarkdownWebPage.h"
-#include "ScriptMessageChannel.h"
+#include <Scrivlet/core/MarkdownPlatformError.h>
+#include <Scrivlet/core/MarkdownRenderKit.h>
+#include <Scrivlet/options/MarkdownPageConfiguration.h>
+#include <Scrivlet/preview/MarkdownImagePreviewWindow.h>
+#include <Scrivlet/web/MarkdownInteractionRules.h>
+#include <Scrivlet/web/MarkdownLinkOpener.h>
+#include <Scrivlet/web/MarkdownWebPage.h>
+#include <Scrivlet/web/ScriptMessageChannel.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MarkdownInteractionOptions.h"
-#include "MarkdownRenderError.h"
-#include "MarkdownRenderOptions.h"
+#include <Scrivlet/core/MarkdownRenderError.h>
+#include <Scrivlet/options/MarkdownRenderOptions.h>
+#include <Scrivlet/web/MarkdownInteractionOptions.h>
 
 #include <QJsonObject>
 #include <QJsonValue>

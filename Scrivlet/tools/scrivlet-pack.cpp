@@ -9,7 +9,7 @@
 // header is left untouched when its text would not change, so the library
 // is not rebuilt for nothing.
 
-#include "Scrivlet/render/MarkdownPackageCipher.h"
+#include "Scrivlet/packages/MarkdownPackageCipher.h"
 
 #include <QByteArray>
 #include <QFile>

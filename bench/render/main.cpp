@@ -6,14 +6,14 @@
 #include "BenchDocument.h"
 #include "EventWait.h"
 
-#include <Scrivlet/render/MarkdownColor.h>
+#include <Scrivlet/core/MarkdownRenderKit.h>
+#include <Scrivlet/options/MarkdownRenderOptions.h>
+#include <Scrivlet/packages/MarkdownRenderPackages.h>
 #include <Scrivlet/render/MarkdownRenderEvent.h>
-#include <Scrivlet/render/MarkdownRenderKit.h>
-#include <Scrivlet/render/MarkdownRenderOptions.h>
-#include <Scrivlet/render/MarkdownRenderPackages.h>
 #include <Scrivlet/render/MarkdownRenderViewController.h>
-#include <Scrivlet/render/MarkdownTheme.h>
-#include <Scrivlet/render/MarkdownWebView.h>
+#include <Scrivlet/style/MarkdownColor.h>
+#include <Scrivlet/style/MarkdownTheme.h>
+#include <Scrivlet/web/MarkdownWebView.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 
 #include "support/WaitFor.h"
 
-#include <Scrivlet/render/MarkdownPackageCipher.h>
+#include <Scrivlet/packages/MarkdownPackageCipher.h>
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Scrivlet/render/MarkdownRenderPackages.h>
+#include <Scrivlet/packages/MarkdownRenderPackages.h>
 
 #include <QByteArray>
 #include <QJsonObject>

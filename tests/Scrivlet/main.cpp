@@ -1,4 +1,4 @@
-#include <Scrivlet/render/MarkdownRenderKit.h>
+#include <Scrivlet/core/MarkdownRenderKit.h>
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include <PellarKit/articles/XArticleDetail.h>
 #include <PellarKit/client/DecodingError.h>
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 #include <PellarKit/notes/NoteText.h>
 
 #include <QSet>

@@ -6,8 +6,8 @@
 #include <PellarKit/articles/XPellarEntry.h>
 #include <PellarKit/articles/XReportReason.h>
 #include <PellarKit/client/DecodingError.h>
-#include <PellarKit/client/L10n.h>
 #include <PellarKit/client/ServerEnvironment.h>
+#include <PellarKit/localization/L10n.h>
 
 #include <QSet>
 

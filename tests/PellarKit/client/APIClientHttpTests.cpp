@@ -1,5 +1,5 @@
 #include <PellarKit/client/APIClient.h>
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 
 #include <support/ServiceTest.h>
 

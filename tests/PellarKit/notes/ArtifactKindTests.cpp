@@ -1,4 +1,4 @@
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 #include <PellarKit/notes/ArtifactKind.h>
 
 #include <QSet>

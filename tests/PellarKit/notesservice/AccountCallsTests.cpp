@@ -1,5 +1,5 @@
-#include <PellarKit/client/ErrorText.h>
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/localization/L10n.h>
 #include <PellarKit/notesservice/NotesService.h>
 
 #include <support/ServiceTest.h>

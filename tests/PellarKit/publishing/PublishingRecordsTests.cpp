@@ -1,6 +1,6 @@
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/DecodingError.h>
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 #include <PellarKit/publishing/Author.h>
 #include <PellarKit/publishing/Notice.h>
 #include <PellarKit/publishing/Publication.h>

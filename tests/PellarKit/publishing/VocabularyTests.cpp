@@ -1,4 +1,4 @@
-#include <PellarKit/client/L10n.h>
+#include <PellarKit/localization/L10n.h>
 #include <PellarKit/publishing/PublishLanguages.h>
 #include <PellarKit/publishing/PublishableKinds.h>
 #include <PellarKit/publishing/Topics.h>

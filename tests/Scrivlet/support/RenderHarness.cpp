@@ -4,8 +4,8 @@
 
 #include "../WebEngineTestSupport.h"
 
-#include <Scrivlet/render/MarkdownTheme.h>
-#include <Scrivlet/render/MarkdownWebView.h>
+#include <Scrivlet/style/MarkdownTheme.h>
+#include <Scrivlet/web/MarkdownWebView.h>
 
 #include <QJsonDocument>
 #include <QWebEnginePage>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <Scrivlet/options/MarkdownRenderOptions.h>
+#include <Scrivlet/packages/MarkdownRenderPackages.h>
 #include <Scrivlet/render/MarkdownRenderEvent.h>
-#include <Scrivlet/render/MarkdownRenderOptions.h>
-#include <Scrivlet/render/MarkdownRenderPackages.h>
 #include <Scrivlet/render/MarkdownRenderViewController.h>
 
 #include <QByteArray>
