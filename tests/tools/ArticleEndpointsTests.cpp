@@ -335,7 +335,8 @@ TEST_F(ArticleEndpointsTest, publishing_refusesDeepOrHugeBodies_andNeverEchoesWh
                    R"( "language": "en", "confirm": false})");
     ASSERT_EQ(refused.status, 400);
     EXPECT_EQ(refused.errorCode(), "VALIDATION_ERROR");
-    EXPECT_EQ(refused.document.at("error").at("details").at("issues").size(), 3u) << refused.document.dump();
+    // Two topics that are none, one given twice, and one too many.
+    EXPECT_EQ(refused.document.at("error").at("details").at("issues").size(), 4u) << refused.document.dump();
     for (const char *sent : {"marker-7f3e", "no-such-topic-9c1d", "literature"})
         EXPECT_EQ(refused.document.dump().find(sent), std::string::npos) << sent << " came back";
 
