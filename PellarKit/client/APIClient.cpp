@@ -347,8 +347,7 @@ QCoro::Task<QByteArray> APIClient::bytesOn(StateRef state, QUrl url, std::stop_t
     prepared.request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Nothing of the service travels with it, so it may follow a redirect to
     // another origin, though never from https down to http.
-    prepared.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                  QNetworkRequest::NoLessSafeRedirectPolicy);
+    prepared.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     auto reply = co_await sendOn(state, std::move(prepared), true, std::move(stop));
     co_return reply.body;
 }

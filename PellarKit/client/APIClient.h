@@ -194,8 +194,8 @@ private:
     }
 
     template <typename T>
-    static QCoro::Task<T> uploadOn(StateRef state, QString path, QByteArray data, QString contentType,
-                                   QString filename, std::stop_token stop)
+    static QCoro::Task<T> uploadOn(StateRef state, QString path, QByteArray data, QString contentType, QString filename,
+                                   std::stop_token stop)
     {
         auto prepared = prepareUpload(*state, path, std::move(data), contentType, filename);
         auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
@@ -221,8 +221,8 @@ private:
 
     static Prepared prepare(const State &state, const QString &method, const QString &path,
                             const RequestOptions &options);
-    static Prepared prepareUpload(const State &state, const QString &path, QByteArray data,
-                                  const QString &contentType, const QString &filename);
+    static Prepared prepareUpload(const State &state, const QString &path, QByteArray data, const QString &contentType,
+                                  const QString &filename);
     static QCoro::Task<QByteArray> bytesOn(StateRef state, QUrl url, std::stop_token stop);
     // rawBytes: the reply is a download under the larger limit.
     static QCoro::Task<RawReply> sendOn(StateRef state, Prepared prepared, bool rawBytes, std::stop_token stop);

@@ -132,10 +132,7 @@ nlohmann::json JSONValue::toJson() const
         m_value);
 }
 
-JSONValue JSONValue::parse(const QByteArray &text)
-{
-    return fromJson(Decode::parse(text));
-}
+JSONValue JSONValue::parse(const QByteArray &text) { return fromJson(Decode::parse(text)); }
 
 QByteArray JSONValue::serialized() const
 {

@@ -17,9 +17,9 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
-#include <chrono>
 #include <map>
 #include <memory>
 
@@ -225,9 +225,8 @@ QString fileName(const QString &title)
     // On ICU's engine, "\\s" is Unicode's White_Space: no-break, ideographic
     // and next-line spaces too.
     static const auto whiteSpace = ICURegex::compile(u"\\s+");
-    safe = ICURegex::replaceEach(safe, *whiteSpace, [](const icu::RegexMatcher &, UErrorCode &) {
-        return QStringLiteral(" ");
-    });
+    safe = ICURegex::replaceEach(safe, *whiteSpace,
+                                 [](const icu::RegexMatcher &, UErrorCode &) { return QStringLiteral(" "); });
 
     qsizetype begin = 0;
     qsizetype end = safe.size();

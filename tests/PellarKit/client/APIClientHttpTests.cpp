@@ -341,8 +341,8 @@ TEST_F(APIClientHttp, aCallEndsWhenItsNetworkManagerGoesAway)
 
 TEST_F(APIClientHttp, deeplyNestedRepliesFailCleanly)
 {
-    QByteArray deepDetails = R"({"error":{"code":"X","details":{"a":)" + QByteArray(20'000, '[')
-        + QByteArray(20'000, ']') + "}}}";
+    QByteArray deepDetails
+        = R"({"error":{"code":"X","details":{"a":)" + QByteArray(20'000, '[') + QByteArray(20'000, ']') + "}}}";
     service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo","kind":"status","status":400,)")
                        + R"("content_type":"application/json","body":")" + deepDetails.replace('"', "\\\"") + "\"}");
     const auto error = errorOf(makeClient()->request<JSONValue>(QStringLiteral("GET"), testPath("echo")));
@@ -364,8 +364,9 @@ TEST_F(APIClientHttp, theTokenNeverFollowsARedirectToAnotherOrigin)
     service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo","kind":"status","status":302,)")
                        + R"("headers":{"location":")" + target.toEncoded() + "\"}}");
     // Same-origin redirects are still followed.
-    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo/moved","kind":"status",)"
-                                         R"("status":302,"headers":{"location":"/v1/apps/pellar/__test/no_content"}})"));
+    service().setFault(
+        QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo/moved","kind":"status",)"
+                          R"("status":302,"headers":{"location":"/v1/apps/pellar/__test/no_content"}})"));
 
     token = QStringLiteral("tok-redirect");
     // The caller's own manager, with Qt's default redirect policy.
@@ -384,8 +385,9 @@ TEST_F(APIClientHttp, theTokenNeverFollowsARedirectToAnotherOrigin)
 
 TEST_F(APIClientHttp, oversizeRepliesAreRefused)
 {
-    APIClient client(environment(), APIClient::cookielessSession(), [] { return std::nullopt; }, {},
-                     APIClient::Limits{2'000, 10'000});
+    APIClient client(
+        environment(), APIClient::cookielessSession(), [] { return std::nullopt; }, {},
+        APIClient::Limits{2'000, 10'000});
     const auto reply = [this](int status, qsizetype size, bool chunked) {
         const QByteArray body = R"({"data":")" + QByteArray(size, 'x') + "\"}";
         service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo","kind":"status","content_type":)")

@@ -103,9 +103,7 @@ TEST(JSONValue, malformedTextIsADecodingError)
 
 TEST(JSONValue, nestingIsLimitedTo256Levels)
 {
-    const auto nested = [](int levels) {
-        return QByteArray(levels, '[') + QByteArray(levels, ']');
-    };
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
     EXPECT_EQ(JSONValue::parse(nested(256)).kind(), Kind::Array);
     EXPECT_THROW(JSONValue::parse(nested(257)), PellarKit::DecodingError);
     EXPECT_THROW(JSONValue::parse(nested(200'000)), PellarKit::DecodingError);
@@ -114,9 +112,10 @@ TEST(JSONValue, nestingIsLimitedTo256Levels)
 
 TEST(JSONValue, numbersThatJsonCannotHoldDoNotSerialize)
 {
-    for (const double value : {std::nan(""), std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity()}) {
-        const JSONValue inside(JSONValue::Object{{QStringLiteral("a"), JSONValue(JSONValue::Array{JSONValue::fromDouble(value)})}});
+    for (const double value :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        const JSONValue inside(
+            JSONValue::Object{{QStringLiteral("a"), JSONValue(JSONValue::Array{JSONValue::fromDouble(value)})}});
         EXPECT_THROW(inside.serialized(), PellarKit::EncodingError) << value;
     }
     EXPECT_EQ(JSONValue::fromDouble(1.5).serialized(), QByteArray("1.5"));
