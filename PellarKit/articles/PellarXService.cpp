@@ -1,6 +1,6 @@
 #include "PellarXService.h"
 
-#include <QTextBoundaryFinder>
+#include <PellarKit/localization/Graphemes.h>
 
 using namespace Qt::StringLiterals;
 
@@ -44,18 +44,6 @@ struct BlockedList {
     }
 };
 
-// The first `limit` user-perceived characters.
-QString firstCharacters(const QString &text, qsizetype limit)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (count < limit && finder.toNextBoundary() >= 0)
-        ++count;
-    if (count < limit || finder.position() < 0)
-        return text;
-    return text.left(finder.position());
-}
-
 } // namespace
 
 PellarXService::PellarXService(std::shared_ptr<APIClient> client)
@@ -86,7 +74,7 @@ JSONValue PellarXService::reportBody(XReportReason reason, const std::optional<Q
 {
     JSONValue::Object body{{u"reason"_s, JSONValue(reason.rawValue())}};
     if (detail && !detail->isEmpty())
-        body[u"detail"_s] = JSONValue(firstCharacters(*detail, xReportDetailMax));
+        body[u"detail"_s] = JSONValue(Graphemes::first(*detail, xReportDetailMax));
     return JSONValue(std::move(body));
 }
 

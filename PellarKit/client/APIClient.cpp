@@ -9,10 +9,11 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
-
-#include <QCoroNetworkReply>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <charconv>
+#include <coroutine>
 
 Q_LOGGING_CATEGORY(lcApi, "pellarkit.api")
 
@@ -29,15 +30,84 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
+// Waits until a reply finishes, or until it is destroyed with its network
+// manager, which deletes its replies without finishing them.
+class ReplyEnd final {
+public:
+    explicit ReplyEnd(QNetworkReply *reply)
+        : m_reply(reply)
     {
-        if (reply)
-            reply->deleteLater();
     }
+
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto pending = std::make_shared<std::coroutine_handle<>>(waiting);
+        const auto resume = [pending] {
+            if (const auto handle = std::exchange(*pending, {}))
+                handle.resume();
+        };
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
+        // Not from inside the reply's destructor: the rest of the call runs
+        // on the next turn of the event loop.
+        QObject::connect(m_reply, &QObject::destroyed, [resume] { QTimer::singleShot(0, resume); });
+    }
+
+    void await_resume() const noexcept { }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 
+// The reply body as it arrives, held to a limit.
+struct Received {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+// Collects the body of `reply` into `received`, refusing a Content-Length
+// past `limit` and aborting once more than `limit` bytes have come.
+void collect(QNetworkReply *reply, const std::shared_ptr<Received> &received, qint64 limit)
+{
+    const QPointer<QNetworkReply> guard(reply);
+    const auto refuse = [received, guard] {
+        if (received->tooLarge)
+            return;
+        received->tooLarge = true;
+        received->body.clear();
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard] {
+                if (guard)
+                    guard->abort();
+            },
+            Qt::QueuedConnection);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, refuse] {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > limit)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received, limit, refuse] {
+        if (received->tooLarge)
+            return;
+        if (received->body.size() + reply->bytesAvailable() > limit) {
+            refuse();
+            return;
+        }
+        received->body += reply->readAll();
+    });
+}
+
 APIError badURL(const QString &text) { return APIError(0, QStringLiteral("BAD_URL"), text); }
+
+APIError tooLarge(qint64 limit)
+{
+    return APIError(0, QStringLiteral("RESPONSE_TOO_LARGE"),
+                    QStringLiteral("the reply is larger than %1 bytes").arg(limit));
+}
 
 bool isLoopback(const QUrl &url)
 {
@@ -55,10 +125,14 @@ std::optional<std::int64_t> decimalHeader(const QByteArray &value)
         return std::nullopt;
     const char *first = trimmed.constData();
     const char *last = first + trimmed.size();
-    if (*first == '+')
+    // One optional sign, then digits only.
+    const bool negative = *first == '-';
+    if (*first == '+' || negative)
         ++first;
-    if (first == last || (*first == '-' && first + 1 == last))
+    if (first == last || *first < '0' || *first > '9')
         return std::nullopt;
+    if (negative)
+        --first; // from_chars reads the minus itself, never a plus
     std::int64_t result = 0;
     const auto [end, error] = std::from_chars(first, last, result);
     if (error != std::errc() || end != last)
@@ -68,21 +142,46 @@ std::optional<std::int64_t> decimalHeader(const QByteArray &value)
 
 } // namespace
 
+struct APIClient::State {
+    State(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token, Timeouts timeouts,
+          Limits limits)
+        : environment(std::move(environment))
+        , session(session)
+        , token(std::move(token))
+        , timeouts(timeouts)
+        , limits(limits)
+    {
+    }
+
+    const ServerEnvironment environment;
+    const QPointer<QNetworkAccessManager> session;
+    const TokenProvider token;
+    const Timeouts timeouts;
+    const Limits limits;
+    std::mutex hookLock;
+    SessionExpiredHook sessionExpired;
+};
+
 APIClient::APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token)
-    : APIClient(std::move(environment), session, std::move(token), Timeouts{})
+    : APIClient(std::move(environment), session, std::move(token), Timeouts{}, Limits{})
 {
 }
 
 APIClient::APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token,
                      Timeouts timeouts)
-    : m_environment(std::move(environment))
-    , m_session(session)
-    , m_token(std::move(token))
-    , m_timeouts(timeouts)
+    : APIClient(std::move(environment), session, std::move(token), timeouts, Limits{})
+{
+}
+
+APIClient::APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token,
+                     Timeouts timeouts, Limits limits)
+    : m_state(std::make_shared<State>(std::move(environment), session, std::move(token), timeouts, limits))
 {
 }
 
 APIClient::~APIClient() = default;
+
+const ServerEnvironment &APIClient::environment() const { return m_state->environment; }
 
 QNetworkAccessManager *APIClient::cookielessSession()
 {
@@ -99,13 +198,13 @@ QNetworkAccessManager *APIClient::cookielessSession()
 
 void APIClient::onSessionExpired(SessionExpiredHook hook)
 {
-    std::lock_guard guard(m_hookLock);
-    m_sessionExpired = std::move(hook);
+    std::lock_guard guard(m_state->hookLock);
+    m_state->sessionExpired = std::move(hook);
 }
 
 QString APIClient::appPath(const QString &suffix) const
 {
-    return QStringLiteral("/v1/apps/") + m_environment.appID() + suffix;
+    return QStringLiteral("/v1/apps/") + m_state->environment.appID() + suffix;
 }
 
 QString APIClient::pathSegment(const QString &value)
@@ -154,14 +253,15 @@ QString APIClient::pagePath(const QString &path, const std::optional<QString> &c
     return proper + QLatin1Char('?') + query;
 }
 
-QNetworkRequest APIClient::baseRequest(const QString &method, const QString &path, const std::optional<QString> &token,
-                                       std::chrono::milliseconds timeout) const
+namespace {
+
+QNetworkRequest baseRequest(const ServerEnvironment &environment, const QString &path,
+                            const std::optional<QString> &token, std::chrono::milliseconds timeout)
 {
-    Q_UNUSED(method);
     const QUrl relative(path, QUrl::StrictMode);
-    if (!relative.isValid() || !m_environment.apiBase().isValid())
+    if (!relative.isValid() || !environment.apiBase().isValid())
         throw badURL(path);
-    const QUrl url = m_environment.apiBase().resolved(relative);
+    const QUrl url = environment.apiBase().resolved(relative);
     if (!url.isValid() || url.host().isEmpty())
         throw badURL(path);
 
@@ -169,6 +269,10 @@ QNetworkRequest APIClient::baseRequest(const QString &method, const QString &pat
     request.setTransferTimeout(static_cast<int>(timeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // On the request, not the manager, so that a manager the caller brings
+    // cannot carry the bearer token (or anything else meant for the service)
+    // to another origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("x-client-type", "native");
     if (token)
         request.setRawHeader("authorization", "Bearer " + token->toUtf8());
@@ -177,12 +281,20 @@ QNetworkRequest APIClient::baseRequest(const QString &method, const QString &pat
     return request;
 }
 
+} // namespace
+
 APIClient::Prepared APIClient::prepare(const QString &method, const QString &path, const RequestOptions &options) const
 {
+    return prepare(*m_state, method, path, options);
+}
+
+APIClient::Prepared APIClient::prepare(const State &state, const QString &method, const QString &path,
+                                       const RequestOptions &options)
+{
     Prepared prepared;
-    prepared.token = m_token ? m_token() : std::nullopt;
+    prepared.token = state.token ? state.token() : std::nullopt;
     prepared.method = method.toUtf8();
-    prepared.request = baseRequest(method, path, prepared.token, m_timeouts.standard);
+    prepared.request = baseRequest(state.environment, path, prepared.token, state.timeouts.standard);
     for (const auto &[name, value] : options.headers)
         prepared.request.setRawHeader(name, value);
     if (options.body) {
@@ -195,10 +307,16 @@ APIClient::Prepared APIClient::prepare(const QString &method, const QString &pat
 APIClient::Prepared APIClient::prepareUpload(const QString &path, QByteArray data, const QString &contentType,
                                              const QString &filename) const
 {
+    return prepareUpload(*m_state, path, std::move(data), contentType, filename);
+}
+
+APIClient::Prepared APIClient::prepareUpload(const State &state, const QString &path, QByteArray data,
+                                             const QString &contentType, const QString &filename)
+{
     Prepared prepared;
-    prepared.token = m_token ? m_token() : std::nullopt;
+    prepared.token = state.token ? state.token() : std::nullopt;
     prepared.method = "POST";
-    prepared.request = baseRequest(QStringLiteral("POST"), path, prepared.token, m_timeouts.transfer);
+    prepared.request = baseRequest(state.environment, path, prepared.token, state.timeouts.transfer);
     prepared.request.setRawHeader("content-type", contentType.toUtf8());
     prepared.request.setRawHeader("x-pellar-filename", QUrl::toPercentEncoding(filename, QByteArrayLiteral("!*'()")));
     prepared.body = std::move(data);
@@ -211,7 +329,12 @@ bool APIClient::mayCarryToken(const QUrl &url)
     return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url));
 }
 
-QCoro::Task<QByteArray> APIClient::bytes(QUrl url, std::stop_token stop)
+QCoro::Task<QByteArray> APIClient::bytes(QUrl url, std::stop_token stop) const
+{
+    return bytesOn(m_state, std::move(url), std::move(stop));
+}
+
+QCoro::Task<QByteArray> APIClient::bytesOn(StateRef state, QUrl url, std::stop_token stop)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
@@ -219,16 +342,25 @@ QCoro::Task<QByteArray> APIClient::bytes(QUrl url, std::stop_token stop)
     Prepared prepared;
     prepared.method = "GET";
     prepared.request = QNetworkRequest(url);
-    prepared.request.setTransferTimeout(static_cast<int>(m_timeouts.transfer.count()));
+    prepared.request.setTransferTimeout(static_cast<int>(state->timeouts.transfer.count()));
     prepared.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     prepared.request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    auto reply = co_await send(std::move(prepared), std::move(stop));
+    // Nothing of the service travels with it, so it may follow a redirect to
+    // another origin, though never from https down to http.
+    prepared.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    auto reply = co_await sendOn(state, std::move(prepared), true, std::move(stop));
     co_return reply.body;
 }
 
-QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_token stop)
+QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_token stop) const
 {
-    if (stop.stop_requested())
+    return sendOn(m_state, std::move(prepared), false, std::move(stop));
+}
+
+QCoro::Task<APIClient::RawReply> APIClient::sendOn(StateRef state, Prepared prepared, bool rawBytes,
+                                                   std::stop_token stop)
+{
+    if (stop.stop_requested() || !state->session)
         throw CancellationError();
 
     // A token must not cross the network in the clear: over plain http it
@@ -240,31 +372,45 @@ QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_to
         prepared.token.reset();
     }
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        m_session->sendCustomRequest(prepared.request, prepared.method, prepared.body));
+    const qint64 limit = rawBytes ? state->limits.bytes : state->limits.json;
+    QPointer<QNetworkReply> reply(state->session->sendCustomRequest(prepared.request, prepared.method, prepared.body));
+    // Whatever way the call ends, the reply goes with it.
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    const auto received = std::make_shared<Received>();
+    collect(reply, received, limit);
     bool cancelled = false;
     {
-        QPointer<QNetworkReply> guard(reply.get());
-        std::stop_callback onStop(stop, [guard, &cancelled] {
+        std::stop_callback onStop(stop, [reply, &cancelled] {
             cancelled = true;
             QMetaObject::invokeMethod(
-                guard.data(),
-                [guard] {
-                    if (guard)
-                        guard->abort();
+                reply.data(),
+                [reply] {
+                    if (reply)
+                        reply->abort();
                 },
                 Qt::QueuedConnection);
         });
-        co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(-1));
+        co_await ReplyEnd(reply);
     }
-    if (cancelled || stop.stop_requested())
+    // No reply: its network manager was destroyed under it.
+    if (!reply || cancelled || stop.stop_requested())
         throw CancellationError();
+    if (received->tooLarge)
+        throw tooLarge(limit);
 
     const auto error = reply->error();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below 200 are the transport's (connection, time-out, TLS,
-    // proxy); a reply cut off after its headers is one of them too.
-    const bool transportFailed = error != QNetworkReply::NoError && static_cast<int>(error) < 200;
+    // proxy); a reply cut off after its headers is one of them too. Some of
+    // them come with a whole reply, which is then an error reply like any
+    // other: the origin's own 407, or a redirect the request may not follow.
+    const bool wholeReply = statusAttribute.isValid()
+        && (error == QNetworkReply::ProxyAuthenticationRequiredError || error == QNetworkReply::InsecureRedirectError
+            || error == QNetworkReply::TooManyRedirectsError);
+    const bool transportFailed = error != QNetworkReply::NoError && static_cast<int>(error) < 200 && !wholeReply;
     if (transportFailed
         || (error != QNetworkReply::NoError && !statusAttribute.isValid() && static_cast<int>(error) >= 300
             && static_cast<int>(error) < 400)) {
@@ -275,7 +421,10 @@ QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_to
 
     RawReply result;
     result.status = statusAttribute.isValid() ? statusAttribute.toLongLong() : 0;
-    result.body = reply->readAll();
+    if (received->body.size() + reply->bytesAvailable() > limit)
+        throw tooLarge(limit);
+    result.body = std::move(received->body);
+    result.body += reply->readAll();
     if (result.status >= 200 && result.status <= 299)
         co_return result;
 
@@ -285,14 +434,15 @@ QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_to
     const QByteArray method = prepared.method.isEmpty() ? QByteArray("?") : prepared.method;
     qCCritical(lcApi, "%s %s → %lld request_id=%s", method.constData(), qPrintable(url.path(QUrl::FullyDecoded)),
                static_cast<long long>(result.status), requestID.constData());
+    const QByteArray retryAfter = reply->rawHeader("retry-after");
 
-    if (result.status == 401 && prepared.token && m_token) {
-        const auto current = m_token();
+    if (result.status == 401 && prepared.token && state->token) {
+        const auto current = state->token();
         if (current && *current == *prepared.token) {
             SessionExpiredHook hook;
             {
-                std::lock_guard guard(m_hookLock);
-                hook = m_sessionExpired;
+                std::lock_guard guard(state->hookLock);
+                hook = state->sessionExpired;
             }
             if (hook)
                 co_await hook();
@@ -301,7 +451,7 @@ QCoro::Task<APIClient::RawReply> APIClient::send(Prepared prepared, std::stop_to
 
     APIError failure = APIError::fromReply(result.status, result.body);
     if (!failure.retryAfter() && statusAttribute.isValid()) {
-        if (auto seconds = decimalHeader(reply->rawHeader("retry-after")))
+        if (auto seconds = decimalHeader(retryAfter))
             failure = failure.withDetail(QStringLiteral("retry_after_seconds"), JSONValue(*seconds));
     }
     throw failure;

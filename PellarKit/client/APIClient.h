@@ -39,6 +39,15 @@ namespace PellarKit {
 // Calls run as coroutines on the thread that owns the network manager (the
 // main thread). A stop of the given token aborts the transfer and the call
 // throws CancellationError.
+//
+// Lifetimes: everything a call reads after it starts (environment, token
+// provider, hook, limits) lives in a state block that the call's own frame
+// holds, so a client may be destroyed while its calls wait; they end as they
+// would have. No call frame keeps a pointer to the client itself, which is
+// why the calls below hand over to static coroutines. A facade built on the
+// client does the same: it reads its own members before its first co_await
+// and nothing of itself afterwards. When the network manager goes away under
+// a call, the call ends with CancellationError.
 class APIClient final {
 public:
     using TokenProvider = std::function<std::optional<QString>()>;
@@ -49,6 +58,15 @@ public:
         std::chrono::milliseconds standard{20'000};
         // uploads and raw downloads
         std::chrono::milliseconds transfer{120'000};
+    };
+
+    // The most a reply may hold: JSON replies (and error bodies) are small, raw
+    // downloads may be larger. A reply past its limit is refused from its
+    // Content-Length or aborted as it arrives, and the call fails with
+    // APIError "RESPONSE_TOO_LARGE".
+    struct Limits {
+        qint64 json = 8 << 20;
+        qint64 bytes = 64 << 20;
     };
 
     struct RequestOptions {
@@ -72,6 +90,8 @@ public:
 
     APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token);
     APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token, Timeouts timeouts);
+    APIClient(ServerEnvironment environment, QNetworkAccessManager *session, TokenProvider token, Timeouts timeouts,
+              Limits limits);
     ~APIClient();
     APIClient(const APIClient &) = delete;
     APIClient &operator=(const APIClient &) = delete;
@@ -80,7 +100,7 @@ public:
     // first use in the calling thread.
     static QNetworkAccessManager *cookielessSession();
 
-    const ServerEnvironment &environment() const { return m_environment; }
+    const ServerEnvironment &environment() const;
 
     // Replaces the hook; the last registration wins.
     void onSessionExpired(SessionExpiredHook hook);
@@ -106,55 +126,51 @@ public:
     // plain http only to this machine.
     static bool mayCarryToken(const QUrl &url);
 
-    // Builds the request that request() would send. Throws APIError BAD_URL.
+    // Builds the request that request() would send. Throws APIError BAD_URL,
+    // and EncodingError for a body that JSON cannot hold.
     Prepared prepare(const QString &method, const QString &path, const RequestOptions &options) const;
 
     template <typename T>
-    QCoro::Task<T> request(QString method, QString path, RequestOptions options = {}, std::stop_token stop = {})
+    QCoro::Task<T> request(QString method, QString path, RequestOptions options = {}, std::stop_token stop = {}) const
     {
-        auto prepared = prepare(method, path, options);
-        auto reply = co_await send(std::move(prepared), std::move(stop));
-        T result = decodeResult<T>(reply.body, options.envelope);
-        co_return result;
+        return requestOn<T>(m_state, std::move(method), std::move(path), std::move(options), std::move(stop));
     }
 
     template <typename T>
     QCoro::Task<T> upload(QString path, QByteArray data, QString contentType, QString filename,
-                          std::stop_token stop = {})
+                          std::stop_token stop = {}) const
     {
-        auto prepared = prepareUpload(path, std::move(data), contentType, filename);
-        auto reply = co_await send(std::move(prepared), std::move(stop));
-        co_return decodeResult<T>(reply.body, true);
+        return uploadOn<T>(m_state, std::move(path), std::move(data), std::move(contentType), std::move(filename),
+                           std::move(stop));
     }
 
     template <typename T>
-    QCoro::Task<Page<T>> page(QString path, std::optional<QString> cursor, int limit, std::stop_token stop = {})
+    QCoro::Task<Page<T>> page(QString path, std::optional<QString> cursor, int limit, std::stop_token stop = {}) const
     {
-        auto prepared = prepare(QString::fromLatin1("GET"), pagePath(path, cursor, limit), {});
-        auto reply = co_await send(std::move(prepared), std::move(stop));
-        co_return Envelopes::page<T>(reply.body);
+        return pageOn<T>(m_state, std::move(path), std::move(cursor), limit, std::move(stop));
     }
 
     template <typename T>
-    QCoro::Task<Envelopes::PagedPayload<T>> pagedRequest(QString path, std::stop_token stop = {})
+    QCoro::Task<Envelopes::PagedPayload<T>> pagedRequest(QString path, std::stop_token stop = {}) const
     {
-        auto prepared = prepare(QString::fromLatin1("GET"), path, {});
-        auto reply = co_await send(std::move(prepared), std::move(stop));
-        co_return Envelopes::pagedPayload<T>(reply.body);
+        return pagedRequestOn<T>(m_state, std::move(path), std::move(stop));
     }
 
     // GET of an absolute http or https address with no service headers at
     // all; the body comes back unchanged.
-    QCoro::Task<QByteArray> bytes(QUrl url, std::stop_token stop = {});
+    QCoro::Task<QByteArray> bytes(QUrl url, std::stop_token stop = {}) const;
 
     Prepared prepareUpload(const QString &path, QByteArray data, const QString &contentType,
                            const QString &filename) const;
 
     // Sends, maps transport failures, and turns a non-2xx reply into APIError
     // (running the session-expired hook for a 401 to the current token).
-    QCoro::Task<RawReply> send(Prepared prepared, std::stop_token stop);
+    QCoro::Task<RawReply> send(Prepared prepared, std::stop_token stop) const;
 
 private:
+    struct State;
+    using StateRef = std::shared_ptr<State>;
+
     template <typename T>
     static T decodeResult(const QByteArray &body, bool envelope)
     {
@@ -167,15 +183,51 @@ private:
         }
     }
 
-    QNetworkRequest baseRequest(const QString &method, const QString &path, const std::optional<QString> &token,
-                                std::chrono::milliseconds timeout) const;
+    template <typename T>
+    static QCoro::Task<T> requestOn(StateRef state, QString method, QString path, RequestOptions options,
+                                    std::stop_token stop)
+    {
+        auto prepared = prepare(*state, method, path, options);
+        auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
+        T result = decodeResult<T>(reply.body, options.envelope);
+        co_return result;
+    }
 
-    ServerEnvironment m_environment;
-    QNetworkAccessManager *m_session;
-    TokenProvider m_token;
-    Timeouts m_timeouts;
-    std::mutex m_hookLock;
-    SessionExpiredHook m_sessionExpired;
+    template <typename T>
+    static QCoro::Task<T> uploadOn(StateRef state, QString path, QByteArray data, QString contentType, QString filename,
+                                   std::stop_token stop)
+    {
+        auto prepared = prepareUpload(*state, path, std::move(data), contentType, filename);
+        auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
+        co_return decodeResult<T>(reply.body, true);
+    }
+
+    template <typename T>
+    static QCoro::Task<Page<T>> pageOn(StateRef state, QString path, std::optional<QString> cursor, int limit,
+                                       std::stop_token stop)
+    {
+        auto prepared = prepare(*state, QString::fromLatin1("GET"), pagePath(path, cursor, limit), {});
+        auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
+        co_return Envelopes::page<T>(reply.body);
+    }
+
+    template <typename T>
+    static QCoro::Task<Envelopes::PagedPayload<T>> pagedRequestOn(StateRef state, QString path, std::stop_token stop)
+    {
+        auto prepared = prepare(*state, QString::fromLatin1("GET"), path, {});
+        auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
+        co_return Envelopes::pagedPayload<T>(reply.body);
+    }
+
+    static Prepared prepare(const State &state, const QString &method, const QString &path,
+                            const RequestOptions &options);
+    static Prepared prepareUpload(const State &state, const QString &path, QByteArray data, const QString &contentType,
+                                  const QString &filename);
+    static QCoro::Task<QByteArray> bytesOn(StateRef state, QUrl url, std::stop_token stop);
+    // rawBytes: the reply is a download under the larger limit.
+    static QCoro::Task<RawReply> sendOn(StateRef state, Prepared prepared, bool rawBytes, std::stop_token stop);
+
+    StateRef m_state;
 };
 
 } // namespace PellarKit

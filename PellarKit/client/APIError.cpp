@@ -1,5 +1,7 @@
 #include "APIError.h"
 
+#include "Decode.h"
+
 #include <nlohmann/json.hpp>
 
 namespace PellarKit {
@@ -37,9 +39,11 @@ APIError APIError::timedOut() { return APIError(0, QStringLiteral("TIMED_OUT"));
 
 APIError APIError::fromReply(std::int64_t status, const QByteArray &body)
 {
-    const auto json = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    // A body that is not JSON, or nests too deeply to read, says nothing.
+    const auto parsed = Decode::tryParse(body);
+    if (!parsed || !parsed->is_object())
         return APIError(status, statusCode(status));
+    const nlohmann::json &json = *parsed;
 
     // First reading: {"error": {"code": string, "message"?: string, "details"?: object}}.
     if (auto error = json.find("error"); error != json.end() && error->is_object()) {

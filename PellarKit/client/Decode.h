@@ -192,13 +192,21 @@ struct Reader<std::optional<T>> {
     }
 };
 
-// Parses reply bytes; anything that is not JSON text is a decoding error.
-inline nlohmann::json parse(const QByteArray &bytes)
-{
-    auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded())
-        throw DecodingError(QStringLiteral("the reply is not JSON"));
-    return json;
-}
+// How deeply arrays and objects may nest in JSON the client reads. The
+// service's replies stay far below it; deeper text is refused while it is
+// parsed, so nothing that walks a tree (reading, copying, writing) can run
+// out of stack.
+inline constexpr std::size_t maxDepth = 256;
+
+// Parses JSON text of at most maxDepth levels; absent for anything else.
+// Every reply and stored document is parsed here.
+std::optional<nlohmann::json> tryParse(const QByteArray &bytes);
+
+// As tryParse; text that is not JSON, or nests too deeply, is a decoding
+// error.
+nlohmann::json parse(const QByteArray &bytes);
+
+// A required member that is itself a JSON tree, by reference.
+const nlohmann::json &member(const nlohmann::json &object, const char *key);
 
 } // namespace PellarKit::Decode

@@ -10,7 +10,7 @@ Pagination Pagination::fromJson(const nlohmann::json &json)
 
 Pagination paginationOf(const nlohmann::json &envelope)
 {
-    const auto meta = Decode::required<nlohmann::json>(envelope, "meta");
+    const auto &meta = Decode::member(envelope, "meta");
     return Decode::required<Pagination>(Decode::object(meta, "meta"), "pagination");
 }
 

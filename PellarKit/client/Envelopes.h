@@ -33,7 +33,7 @@ template <typename T>
 Page<T> page(const QByteArray &body)
 {
     const auto json = Decode::parse(body);
-    const auto &dataObject = Decode::required<nlohmann::json>(Decode::object(json, "reply"), "data");
+    const auto &dataObject = Decode::member(Decode::object(json, "reply"), "data");
     Page<T> result;
     result.items = Decode::required<std::vector<T>>(Decode::object(dataObject, "data"), "items");
     const auto pagination = paginationOf(json);

@@ -1,6 +1,8 @@
 #include "JSONValue.h"
 
+#include "Decode.h"
 #include "DecodingError.h"
+#include "EncodingError.h"
 
 #include <QHash>
 
@@ -117,6 +119,12 @@ nlohmann::json JSONValue::toJson() const
                 return object;
             } else if constexpr (std::is_same_v<T, std::monostate>) {
                 return nullptr;
+            } else if constexpr (std::is_same_v<T, double>) {
+                // JSON has no such numbers; writing null in their place would
+                // send something the caller never meant.
+                if (!std::isfinite(payload))
+                    throw EncodingError(QStringLiteral("a number that is not finite cannot be written as JSON"));
+                return payload;
             } else {
                 return payload;
             }
@@ -124,13 +132,7 @@ nlohmann::json JSONValue::toJson() const
         m_value);
 }
 
-JSONValue JSONValue::parse(const QByteArray &text)
-{
-    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded())
-        throw DecodingError(QStringLiteral("the text is not valid JSON"));
-    return fromJson(json);
-}
+JSONValue JSONValue::parse(const QByteArray &text) { return fromJson(Decode::parse(text)); }
 
 QByteArray JSONValue::serialized() const
 {

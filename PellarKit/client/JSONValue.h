@@ -63,10 +63,13 @@ public:
     // Reads one JSON value. A number that fits a signed 64-bit integer reads
     // as an integer, every other number as a double.
     static JSONValue fromJson(const nlohmann::json &json);
+    // Throws EncodingError for a double that is not finite.
     nlohmann::json toJson() const;
 
-    // Parses JSON text; throws DecodingError on malformed input.
+    // Parses JSON text; throws DecodingError on malformed input and on text
+    // nested deeper than Decode::maxDepth.
     static JSONValue parse(const QByteArray &text);
+    // Throws EncodingError as toJson does.
     QByteArray serialized() const;
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }

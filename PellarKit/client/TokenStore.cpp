@@ -113,22 +113,61 @@ StoreResult store(const QByteArray &item, const QByteArray &secret, MemoryStore 
     return handleError(error, "store", memoryStore) ? StoreResult::NoService : StoreResult::Failed;
 }
 
-// How many items answer to this service and account, locked ones included;
-// -1 when the service cannot say.
-int countItems(const QByteArray &item)
+// After a store: removes the other items that answer to this service and
+// account (another client may have filed one under its own schema name, and
+// it would answer lookups as often as ours). The item just stored, ours by
+// schema and holding `secret`, is never touched; when it cannot be told
+// apart, nothing is removed.
+void removeDuplicates(const QByteArray &item, const QByteArray &secret)
 {
     GHashTable *attributes
         = secret_attributes_build(&schema(), "service", serviceText, "account", item.constData(), nullptr);
     GError *error = nullptr;
-    GList *items = secret_service_search_sync(nullptr, &schema(), attributes, SECRET_SEARCH_ALL, nullptr, &error);
+    GList *items = secret_service_search_sync(
+        nullptr, &schema(), attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+        nullptr, &error);
     g_hash_table_unref(attributes);
     if (error) {
         g_error_free(error);
-        return -1;
+        return;
     }
-    const int count = static_cast<int>(g_list_length(items));
+    if (!items || !items->next) {
+        g_list_free_full(items, g_object_unref);
+        return;
+    }
+
+    const auto isStored = [&secret](SecretItem *candidate) {
+        GHashTable *found = secret_item_get_attributes(candidate);
+        const auto *schemaName = static_cast<const char *>(g_hash_table_lookup(found, "xdg:schema"));
+        const bool ours = schemaName && qstrcmp(schemaName, schema().name) == 0;
+        g_hash_table_unref(found);
+        if (!ours)
+            return false;
+        SecretValue *value = secret_item_get_secret(candidate);
+        if (!value)
+            return false;
+        gsize length = 0;
+        const gchar *bytes = secret_value_get(value, &length);
+        const bool same = bytes && QByteArray::fromRawData(bytes, static_cast<qsizetype>(length)) == secret;
+        secret_value_unref(value);
+        return same;
+    };
+    SecretItem *kept = nullptr;
+    for (GList *entry = items; entry && !kept; entry = entry->next) {
+        if (isStored(SECRET_ITEM(entry->data)))
+            kept = SECRET_ITEM(entry->data);
+    }
+    for (GList *entry = items; kept && entry; entry = entry->next) {
+        auto *duplicate = SECRET_ITEM(entry->data);
+        if (duplicate == kept)
+            continue;
+        GError *deleteError = nullptr;
+        if (!secret_item_delete_sync(duplicate, nullptr, &deleteError) && deleteError) {
+            qCWarning(lcTokens, "Secret Service could not remove a duplicate sign-in item: %s", deleteError->message);
+            g_error_free(deleteError);
+        }
+    }
     g_list_free_full(items, g_object_unref);
-    return count;
 }
 
 void clearItems(const QByteArray &item, GError **error)
@@ -175,19 +214,12 @@ void write(const QString &token, const ServerEnvironment &environment)
 
     if (!memoryStore.active) {
         QByteArray secret = token.toUtf8();
-        StoreResult result = store(item, secret, memoryStore);
-        // A store replaces only an item with exactly its attributes; one that
-        // another client wrote under its own schema name would survive and
-        // answer lookups as often as ours. The keychain this stands in for
-        // holds one item per service and account, so make it so: remove every
-        // match and store again.
-        if (result == StoreResult::Stored && countItems(item) > 1) {
-            GError *error = nullptr;
-            clearItems(item, &error);
-            if (error)
-                g_error_free(error);
-            result = store(item, secret, memoryStore);
-        }
+        const StoreResult result = store(item, secret, memoryStore);
+        // A store replaces only an item with exactly its attributes. The
+        // keychain this stands in for holds one item per service and account,
+        // so make it so, keeping the item just written.
+        if (result == StoreResult::Stored)
+            removeDuplicates(item, secret);
         wipe(secret);
         if (result != StoreResult::NoService)
             return;

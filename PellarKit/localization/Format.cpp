@@ -1,10 +1,10 @@
 #include "Format.h"
 
+#include "Graphemes.h"
+#include "ICURegex.h"
 #include "ICUString.h"
-
 #include "L10n.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -104,29 +106,6 @@ icu::RelativeDateTimeFormatter *relativeFormatter()
     return slot.get();
 }
 
-// File-name rules run on ICU's engine so that "\s" is Unicode's White_Space
-// (no-break, ideographic and next-line spaces too), as the rules intend.
-QString replaceAll(const QString &text, const char16_t *pattern, const char16_t *replacement)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    thread_local std::map<const char16_t *, std::unique_ptr<icu::RegexPattern>> compiled;
-    auto &slot = compiled[pattern];
-    if (!slot) {
-        UParseError parseError;
-        slot.reset(icu::RegexPattern::compile(icu::UnicodeString(pattern), 0, parseError, status));
-        if (U_FAILURE(status)) {
-            slot.reset();
-            return text;
-        }
-    }
-    const icu::UnicodeString input = ICUString::from(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(slot->matcher(input, status));
-    if (U_FAILURE(status))
-        return text;
-    const icu::UnicodeString result = matcher->replaceAll(icu::UnicodeString(replacement), status);
-    return U_SUCCESS(status) ? ICUString::toQString(result) : text;
-}
-
 // Every character replaced lies in the Basic Multilingual Plane, so a check of
 // UTF-16 units never touches a surrogate.
 bool forbiddenInFileNames(char16_t c)
@@ -150,41 +129,52 @@ bool forbiddenInFileNames(char16_t c)
 
 bool trimmedFromEnds(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
-QString firstCharacters(const QString &text, int count)
+// Service times may be any 64-bit value, so differences and sums saturate at
+// the ends of the range instead of overflowing.
+std::int64_t plus(std::int64_t a, std::int64_t b)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return text.left(count);
-    const icu::UnicodeString input = ICUString::from(text);
-    characters->setText(input);
-    int32_t end = characters->first();
-    for (int kept = 0; kept < count; ++kept) {
-        const int32_t next = characters->next();
-        if (next == icu::BreakIterator::DONE)
-            return text;
-        end = next;
-    }
-    return text.left(end);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
 }
+
+std::int64_t minus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return difference;
+}
+
+// UTC midnight, for times the calendar cannot place.
+std::int64_t utcStartOfDay(std::int64_t time) { return minus(time, (time % day + day) % day); }
+
+// About three million years either side of 1970: the calendar's own range
+// ends not far beyond.
+constexpr std::int64_t calendarRange = 100'000'000'000'000;
 
 std::int64_t startOfDay(std::int64_t time, const QString &timeZone)
 {
+    if (time > calendarRange || time < -calendarRange)
+        return utcStartOfDay(time);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(
         icu::Calendar::createInstance(zoneFor(timeZone).release(), interfaceLocale(), status));
     if (U_FAILURE(status))
-        return time - (time % day + day) % day;
+        return utcStartOfDay(time);
+    // Where the clocks go back at midnight, midnight comes twice; the day
+    // begins at the first.
+    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
     calendar->setTime(toUDate(time), status);
     calendar->set(UCAL_HOUR_OF_DAY, 0);
     calendar->set(UCAL_MINUTE, 0);
     calendar->set(UCAL_SECOND, 0);
     calendar->set(UCAL_MILLISECOND, 0);
-    const UDate midnight = calendar->getTime(status);
-    if (U_FAILURE(status))
-        return time - (time % day + day) % day;
-    return static_cast<std::int64_t>(midnight / 1000.0);
+    const double midnight = std::floor(calendar->getTime(status) / 1000.0);
+    if (U_FAILURE(status) || !(std::fabs(midnight) <= static_cast<double>(2 * calendarRange)))
+        return utcStartOfDay(time);
+    return static_cast<std::int64_t>(midnight);
 }
 
 } // namespace
@@ -232,7 +222,11 @@ QString fileName(const QString &title)
         if (forbiddenInFileNames(c.unicode()))
             c = QLatin1Char('-');
     }
-    safe = replaceAll(safe, u"\\s+", u" ");
+    // On ICU's engine, "\\s" is Unicode's White_Space: no-break, ideographic
+    // and next-line spaces too.
+    static const auto whiteSpace = ICURegex::compile(u"\\s+");
+    safe = ICURegex::replaceEach(safe, *whiteSpace,
+                                 [](const icu::RegexMatcher &, UErrorCode &) { return QStringLiteral(" "); });
 
     qsizetype begin = 0;
     qsizetype end = safe.size();
@@ -244,8 +238,9 @@ QString fileName(const QString &title)
 
     // Dots go after the trim, so a space next to a removed dot stays: ". a ."
     // keeps " a ".
-    safe = replaceAll(safe, u"^\\.+|\\.+$", u"");
-    safe = firstCharacters(safe, maxFileNameCharacters);
+    static const auto endDots = ICURegex::compile(u"^\\.+|\\.+$");
+    safe = ICURegex::replaceEach(safe, *endDots, [](const icu::RegexMatcher &, UErrorCode &) { return QString(); });
+    safe = Graphemes::first(safe, maxFileNameCharacters);
     return safe.isEmpty() ? QStringLiteral("untitled") : safe;
 }
 
@@ -279,7 +274,7 @@ QString dateTime(std::int64_t time, const QString &timeZone) { return formatDate
 
 QString relative(std::int64_t time, std::int64_t now, const QString &timeZone)
 {
-    const std::int64_t elapsed = std::max<std::int64_t>(now - time, 0);
+    const std::int64_t elapsed = std::max<std::int64_t>(minus(now, time), 0);
     if (elapsed >= sevenDays)
         return date(time, timeZone);
 
@@ -310,19 +305,19 @@ QString relative(std::int64_t time, std::int64_t now, const QString &timeZone)
 
 std::int64_t daysLeft(std::int64_t time, std::int64_t now)
 {
-    const std::int64_t remaining = time + thirtyDays - now;
+    const std::int64_t remaining = minus(plus(time, thirtyDays), now);
     if (remaining <= 0)
         return 0;
-    return (remaining + day - 1) / day;
+    return remaining / day + (remaining % day != 0 ? 1 : 0);
 }
 
 Group group(std::int64_t time, std::int64_t now, const QString &timeZone)
 {
     if (time >= startOfDay(now, timeZone))
         return Group::today;
-    if (time >= now - sevenDays)
+    if (time >= minus(now, sevenDays))
         return Group::week;
-    if (time >= now - thirtyDays)
+    if (time >= minus(now, thirtyDays))
         return Group::month;
     return Group::earlier;
 }

@@ -317,4 +317,31 @@ TEST_F(ArticleEndpointsTest, publishing_aNote_putsItInTheFeedUntilWithdrawn)
     EXPECT_EQ(exchange(service(), "GET", notes + "/published/" + id).status, 404);
 }
 
+TEST_F(ArticleEndpointsTest, publishing_refusesDeepOrHugeBodies_andNeverEchoesWhatItWasSent)
+{
+    const std::string note = notes + "/artifacts/245be80c-3381-5210-aa29-39f08e9685ea/publication";
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const auto tooDeep = exchange(service(), "PUT", note, readerToken,
+                                  R"({"topics": [)" + deep + R"(], "language": "en", "confirm": false})");
+    EXPECT_EQ(tooDeep.status, 400);
+    const auto tooLarge = exchange(service(), "PUT", note, readerToken,
+                                   R"({"topics": ["literature"], "language": "en", "confirm": false, "x": ")"
+                                       + std::string(9 << 20, 'x') + "\"}");
+    EXPECT_EQ(tooLarge.status, 400);
+
+    const auto refused
+        = exchange(service(), "PUT", note, readerToken,
+                   R"({"topics": [{"marker-7f3e": [1]}, "no-such-topic-9c1d", "literature", "literature"],)"
+                   R"( "language": "en", "confirm": false})");
+    ASSERT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.errorCode(), "VALIDATION_ERROR");
+    // Two topics that are none, one given twice, and one too many.
+    EXPECT_EQ(refused.document.at("error").at("details").at("issues").size(), 4u) << refused.document.dump();
+    for (const char *sent : {"marker-7f3e", "no-such-topic-9c1d", "literature"})
+        EXPECT_EQ(refused.document.dump().find(sent), std::string::npos) << sent << " came back";
+
+    // The service is still there.
+    EXPECT_EQ(exchange(service(), "GET", notes + "/report-reasons").status, 200);
+}
+
 } // namespace

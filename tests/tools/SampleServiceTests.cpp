@@ -307,6 +307,27 @@ TEST_F(SampleServiceTest, fault_withUnknownKind_isRefused)
     EXPECT_THROW(service().setFault(QByteArray(R"({"path": "/x", "kind": "gremlins"})")), std::runtime_error);
 }
 
+TEST_F(SampleServiceTest, controlBodies_thatNestTooDeeplyOrAreTooLarge_areRefused)
+{
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    const auto nested
+        = send(service(),
+               request("POST", "/__control/fault", {}, R"({"path": "/x", "kind": "status", "body": )" + deep + "}"));
+    EXPECT_EQ(nested.status, 400);
+    EXPECT_EQ(nested.body.find("[["), std::string::npos);
+    const auto large = send(service(),
+                            request("POST", "/__control/token", {},
+                                    R"({"token": ")" + std::string(9 << 20, 't') + R"(", "user_id": "u"})"));
+    EXPECT_EQ(large.status, 400);
+    // A body that nests a little is still read.
+    const std::string shallow = std::string(20, '[') + std::string(20, ']');
+    EXPECT_EQ(
+        send(service(),
+             request("POST", "/__control/fault", {}, R"({"path": "/x", "kind": "status", "body": )" + shallow + "}"))
+            .status,
+        204);
+}
+
 TEST(SampleServiceLifecycle, stall_answersNothingUntilReleased_andDoesNotHoldUpShutdown)
 {
     SampleService service;

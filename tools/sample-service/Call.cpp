@@ -62,7 +62,22 @@ const std::string &Call::param(const std::string &name) const
 
 nlohmann::json Call::jsonBody() const
 {
-    auto document = nlohmann::json::parse(body, nullptr, false);
+    if (body.size() > maxBodyBytes)
+        throw BadRequest("request body is larger than " + std::to_string(maxBodyBytes) + " bytes");
+    // Counted as the parser opens them: a value past the limit is dropped
+    // before it is built, and its drop is what marks the body as too deep.
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t depthCheck
+        = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json &) {
+              const bool opens = event == nlohmann::json::parse_event_t::object_start
+                  || event == nlohmann::json::parse_event_t::array_start;
+              if (opens && static_cast<std::size_t>(depth) >= maxBodyDepth)
+                  tooDeep = true;
+              return !tooDeep;
+          };
+    auto document = nlohmann::json::parse(body, depthCheck, false);
+    if (tooDeep)
+        throw BadRequest("request body nests deeper than " + std::to_string(maxBodyDepth) + " levels");
     if (document.is_discarded() || !document.is_object())
         throw BadRequest("request body is not a JSON object");
     return document;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -46,7 +47,14 @@ struct Call final {
     std::optional<std::string> header(std::string_view lowerCaseName) const;
     std::optional<std::string> query(std::string_view name) const;
     const std::string &param(const std::string &name) const;
-    // The body as a JSON object; throws BadRequest otherwise.
+    // Request bodies are read only through here: at most this many bytes and
+    // this many levels of arrays and objects, so that nothing that walks a
+    // body (reading, copying, writing it back) runs out of stack.
+    static constexpr std::size_t maxBodyBytes = 8 << 20;
+    static constexpr std::size_t maxBodyDepth = 64;
+
+    // The body as a JSON object; throws BadRequest otherwise (also for a body
+    // past the limits above). The message never repeats the body.
     nlohmann::json jsonBody() const;
 };
 

@@ -154,6 +154,11 @@ std::optional<Reply> Fault::cannedReply() const
                             "application/json");
         break;
     }
+    if (asked.contains("chunked")) {
+        if (!asked.at("chunked").is_boolean())
+            throw invalid("\"chunked\" must be true or false");
+        reply->chunked = asked.at("chunked").get<bool>();
+    }
     if (asked.contains("headers")) {
         for (const auto &[name, value] : asked.at("headers").items())
             reply->header(name, value.get<std::string>());

@@ -9,12 +9,14 @@ void Issues::add(std::string code, nlohmann::json path, std::string message)
 
 nlohmann::json Issues::objectBody(const Call &call)
 {
-    auto body = nlohmann::json::parse(call.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        add("invalid_body", nlohmann::json::array(), "The request body must be a JSON object.");
+    try {
+        return call.jsonBody();
+    } catch (const BadRequest &) {
+        add("invalid_body", nlohmann::json::array(),
+            "The request body must be a JSON object of at most " + std::to_string(Call::maxBodyBytes)
+                + " bytes, nested at most " + std::to_string(Call::maxBodyDepth) + " levels deep.");
         return nlohmann::json::object();
     }
-    return body;
 }
 
 Reply Issues::reply() const

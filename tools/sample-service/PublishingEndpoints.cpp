@@ -267,9 +267,9 @@ void readClassification(const nlohmann::json &body, Issues &issues, Classificati
         for (std::size_t i = 0; i < topics->size(); ++i) {
             const auto &topic = topics->at(i);
             if (!topic.is_string() || !Vocabulary::isTopic(topic.get<std::string>()))
-                issues.add("invalid_topic", {"topics", i}, "Not a topic: " + topic.dump());
+                issues.add("invalid_topic", {"topics", i}, "This is not one of the topics.");
             else if (std::find(into.topics.begin(), into.topics.end(), topic) != into.topics.end())
-                issues.add("duplicate", {"topics", i}, "The topic " + topic.dump() + " is given twice.");
+                issues.add("duplicate", {"topics", i}, "This topic is given twice.");
             else
                 into.topics.push_back(topic);
         }

@@ -20,6 +20,9 @@ struct Reply final {
     // When set, the head announces the whole body but only this many bytes
     // are written before the connection is closed.
     std::optional<std::size_t> truncateAfter;
+    // Sent in chunks with no Content-Length, so the length is known only at
+    // the end.
+    bool chunked = false;
 
     static Reply envelope(const nlohmann::json &data, int status = 200);
     static Reply page(const nlohmann::json &items, const std::optional<std::string> &nextCursor, bool hasMore);

@@ -38,6 +38,18 @@ void write(const Reply &reply, httplib::Response &response)
                                           sink.write(body->data() + offset, sent - offset);
                                           return true;
                                       });
+    } else if (reply.chunked) {
+        const auto body = std::make_shared<std::string>(reply.body);
+        response.set_chunked_content_provider(reply.contentType.empty() ? "application/json" : reply.contentType,
+                                              [body](std::size_t offset, httplib::DataSink &sink) {
+                                                  constexpr std::size_t piece = 1024;
+                                                  if (offset < body->size())
+                                                      sink.write(body->data() + offset,
+                                                                 std::min(piece, body->size() - offset));
+                                                  else
+                                                      sink.done();
+                                                  return true;
+                                              });
     } else {
         response.body = reply.body;
         if (!reply.contentType.empty() && !ownContentType)

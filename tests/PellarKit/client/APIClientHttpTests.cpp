@@ -1,10 +1,12 @@
 #include <PellarKit/client/APIClient.h>
+#include <PellarKit/client/EncodingError.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <support/ServiceTest.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -15,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <set>
+#include <string>
 
 using namespace PellarKit;
 using PellarTest::SampleService;
@@ -106,7 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"emptyError", R"("kind":"status","status":500,"body":"")", 500, "HTTP_500", std::nullopt},
         FaultCase{"bareCode", R"("kind":"status","status":400,"body":"{\"code\":\"BAD_INPUT\"}")", 400, "BAD_INPUT",
                   std::nullopt},
-        FaultCase{"closedMidBody", R"("kind":"close_mid_body")", 0, "NETWORK", std::nullopt}),
+        FaultCase{"closedMidBody", R"("kind":"close_mid_body")", 0, "NETWORK", std::nullopt},
+        FaultCase{"negativeRetryHeader", R"("kind":"status","status":503,"headers":{"retry-after":"-5"})", 503,
+                  "HTTP_503", -5},
+        FaultCase{"twoSignsRetryHeader", R"("kind":"status","status":503,"headers":{"retry-after":"+-5"})", 503,
+                  "HTTP_503", std::nullopt},
+        FaultCase{"signOnlyRetryHeader", R"("kind":"status","status":503,"headers":{"retry-after":"+"})", 503,
+                  "HTTP_503", std::nullopt},
+        // An origin's 407 is an error reply like any other, not a proxy that
+        // failed on the way.
+        FaultCase{"originProxyAuthentication",
+                  R"("kind":"status","status":407,"body":"{\"error\":{\"code\":\"PROXY_AUTH\"}}",)"
+                  R"("content_type":"application/json")",
+                  407, "PROXY_AUTH", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(APIClientHttp, successBodiesThatDoNotDecodeAreDecodingErrors)
@@ -264,6 +281,152 @@ TEST_F(APIClientHttp, rawBytesCarryNoServiceHeadersAndOnlyWebAddresses)
     for (const char *address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "data:text/plain,hi", "http:///nohost"})
         EXPECT_EQ(errorOf(client->bytes(QUrl(QString::fromLatin1(address)))).code(), QStringLiteral("BAD_URL"))
             << address;
+}
+
+// Runs a task for at most `limit`. False when it had not ended by then.
+template <typename T>
+bool endsWithin(QCoro::Task<T> task, std::chrono::milliseconds limit, std::exception_ptr &failure)
+{
+    auto state = std::make_shared<std::pair<QEventLoop, bool>>();
+    auto runner = [](QCoro::Task<T> task, std::shared_ptr<std::pair<QEventLoop, bool>> state,
+                     std::exception_ptr *failure) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+        state->second = true;
+        state->first.quit();
+    };
+    auto running = runner(std::move(task), state, &failure);
+    QTimer::singleShot(limit, &state->first, &QEventLoop::quit);
+    if (!state->second)
+        state->first.exec();
+    return state->second;
+}
+
+TEST_F(APIClientHttp, aCallInFlightOutlivesItsClient)
+{
+    token = QStringLiteral("stale-token");
+    auto client = makeClient();
+    int expired = 0;
+    client->onSessionExpired([&expired]() -> QCoro::Task<void> {
+        ++expired;
+        co_return;
+    });
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/private","kind":"delay","ms":200})"));
+    auto call = client->request<JSONValue>(QStringLiteral("GET"), testPath("private"));
+    // Sign-out or quitting drops the client while the call waits.
+    client.reset();
+    const auto error = errorOf(std::move(call));
+    EXPECT_EQ(error.status(), 401);
+    EXPECT_EQ(expired, 1);
+}
+
+TEST_F(APIClientHttp, aCallEndsWhenItsNetworkManagerGoesAway)
+{
+    service().setFault(QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo","kind":"stall","times":1})"));
+    auto *manager = new QNetworkAccessManager;
+    APIClient client(environment(), manager, [] { return std::nullopt; });
+    auto call = client.request<JSONValue>(QStringLiteral("GET"), testPath("echo"));
+    QTimer::singleShot(100, [manager] { delete manager; });
+    std::exception_ptr failure;
+    ASSERT_TRUE(endsWithin(std::move(call), std::chrono::seconds(10), failure)) << "the call never ended";
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), CancellationError);
+
+    // Later calls on the client end at once.
+    EXPECT_THROW(run(client.request<JSONValue>(QStringLiteral("GET"), testPath("echo"))), CancellationError);
+}
+
+TEST_F(APIClientHttp, deeplyNestedRepliesFailCleanly)
+{
+    QByteArray deepDetails
+        = R"({"error":{"code":"X","details":{"a":)" + QByteArray(20'000, '[') + QByteArray(20'000, ']') + "}}}";
+    service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo","kind":"status","status":400,)")
+                       + R"("content_type":"application/json","body":")" + deepDetails.replace('"', "\\\"") + "\"}");
+    const auto error = errorOf(makeClient()->request<JSONValue>(QStringLiteral("GET"), testPath("echo")));
+    EXPECT_EQ(error.status(), 400);
+    EXPECT_EQ(error.code(), QStringLiteral("HTTP_400"));
+
+    QByteArray deepPage = R"({"data":{"items":[]},"meta":{"pagination":{}},"extra":)" + QByteArray(200'000, '[')
+        + QByteArray(200'000, ']') + "}";
+    service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/items","kind":"status","status":200,)")
+                       + R"("content_type":"application/json","body":")" + deepPage.replace('"', "\\\"") + "\"}");
+    EXPECT_THROW(run(makeClient()->page<Item>(testPath("items"), std::nullopt, 5)), DecodingError);
+}
+
+TEST_F(APIClientHttp, theTokenNeverFollowsARedirectToAnotherOrigin)
+{
+    SampleService elsewhere;
+    QUrl target = elsewhere.baseUrl();
+    target.setPath(testPath("echo"));
+    service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo","kind":"status","status":302,)")
+                       + R"("headers":{"location":")" + target.toEncoded() + "\"}}");
+    // Same-origin redirects are still followed.
+    service().setFault(
+        QByteArrayLiteral(R"({"path":"/v1/apps/pellar/__test/echo/moved","kind":"status",)"
+                          R"("status":302,"headers":{"location":"/v1/apps/pellar/__test/no_content"}})"));
+
+    token = QStringLiteral("tok-redirect");
+    // The caller's own manager, with Qt's default redirect policy.
+    QNetworkAccessManager manager;
+    APIClient client(environment(), &manager, [this] { return token; });
+    const auto error = errorOf(client.request<JSONValue>(QStringLiteral("GET"), testPath("echo")));
+    EXPECT_EQ(error.status(), 302);
+    EXPECT_TRUE(elsewhere.requests().empty());
+
+    token.reset(); // the sample service knows no "tok-redirect"
+    EXPECT_NO_THROW(run(client.request<EmptyBody>(QStringLiteral("GET"), testPath("echo/moved"))));
+    const auto requests = service().requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().target, testPath("no_content"));
+}
+
+TEST_F(APIClientHttp, oversizeRepliesAreRefused)
+{
+    APIClient client(
+        environment(), APIClient::cookielessSession(), [] { return std::nullopt; }, {},
+        APIClient::Limits{2'000, 10'000});
+    const auto reply = [this](int status, qsizetype size, bool chunked) {
+        const QByteArray body = R"({"data":")" + QByteArray(size, 'x') + "\"}";
+        service().setFault(QByteArray(R"({"path":"/v1/apps/pellar/__test/echo","kind":"status","content_type":)")
+                           + R"("application/json","times":1,"status":)" + QByteArray::number(status)
+                           + (chunked ? R"(,"chunked":true)" : "") + R"(,"body":")"
+                           + QByteArray(body).replace('"', "\\\"") + "\"}");
+    };
+    QUrl url = service().baseUrl();
+    url.setPath(testPath("echo"));
+
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        reply(200, 1'900, chunked);
+        EXPECT_EQ(run(client.request<QString>(QStringLiteral("GET"), testPath("echo"))).size(), 1'900);
+        reply(200, 2'100, chunked);
+        EXPECT_EQ(errorOf(client.request<QString>(QStringLiteral("GET"), testPath("echo"))).code(),
+                  QStringLiteral("RESPONSE_TOO_LARGE"));
+        reply(500, 2'100, chunked);
+        EXPECT_EQ(errorOf(client.request<QString>(QStringLiteral("GET"), testPath("echo"))).code(),
+                  QStringLiteral("RESPONSE_TOO_LARGE"));
+        // Raw downloads have a limit of their own.
+        reply(200, 9'000, chunked);
+        EXPECT_EQ(run(client.bytes(url)).size(), 9'000 + 11);
+        reply(200, 10'100, chunked);
+        EXPECT_EQ(errorOf(client.bytes(url)).code(), QStringLiteral("RESPONSE_TOO_LARGE"));
+    }
+}
+
+TEST_F(APIClientHttp, aBodyThatCannotBeWrittenAsJsonIsNeverSent)
+{
+    auto client = makeClient();
+    for (const double value : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        APIClient::RequestOptions options;
+        options.body = JSONValue(JSONValue::Object{
+            {QStringLiteral("nested"), JSONValue(JSONValue::Array{JSONValue(1), JSONValue::fromDouble(value)})}});
+        EXPECT_THROW(run(client->request<EmptyBody>(QStringLiteral("POST"), testPath("echo"), options)), EncodingError)
+            << value;
+    }
+    EXPECT_TRUE(service().requests().empty());
 }
 
 TEST(APIClientTransport, tokensTravelInTheClearOnlyToThisMachine)

@@ -156,6 +156,17 @@ TEST(Envelopes, pagedPayloadKeepsTheWholeObject)
     EXPECT_TRUE(reply.hasMore);
 }
 
+TEST(Envelopes, deeplyNestedRepliesAreDecodingErrorsAndFailuresByStatus)
+{
+    const QByteArray deep = QByteArray(200'000, '[') + QByteArray(200'000, ']');
+    EXPECT_THROW(PellarKit::Envelopes::page<Item>(R"({"data":{"items":[]},"meta":{"pagination":{}},"x":)" + deep + "}"),
+                 PellarKit::DecodingError);
+    EXPECT_THROW(PellarKit::Envelopes::data<JSONValue>(R"({"data":)" + deep + "}"), PellarKit::DecodingError);
+    const APIError failure = APIError::fromReply(
+        400, R"({"error":{"code":"X","details":{"a":)" + QByteArray(20'000, '[') + QByteArray(20'000, ']') + "}}}");
+    EXPECT_EQ(failure, APIError(400, QStringLiteral("HTTP_400")));
+}
+
 TEST(EmptyBody, encodesAsAnEmptyObjectAndReadsAnything)
 {
     EXPECT_EQ(PellarKit::EmptyBody{}.toJson().dump(), "{}");

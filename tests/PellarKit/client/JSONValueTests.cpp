@@ -1,4 +1,5 @@
 #include <PellarKit/client/DecodingError.h>
+#include <PellarKit/client/EncodingError.h>
 #include <PellarKit/client/JSONValue.h>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,26 @@ TEST(JSONValue, malformedTextIsADecodingError)
 {
     for (const char *text : {"", "{", "nul", "[1,]", "<html>"})
         EXPECT_THROW(JSONValue::parse(text), PellarKit::DecodingError) << text;
+}
+
+TEST(JSONValue, nestingIsLimitedTo256Levels)
+{
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    EXPECT_EQ(JSONValue::parse(nested(256)).kind(), Kind::Array);
+    EXPECT_THROW(JSONValue::parse(nested(257)), PellarKit::DecodingError);
+    EXPECT_THROW(JSONValue::parse(nested(200'000)), PellarKit::DecodingError);
+    EXPECT_THROW(JSONValue::parse(QByteArray(100'000, '{')), PellarKit::DecodingError);
+}
+
+TEST(JSONValue, numbersThatJsonCannotHoldDoNotSerialize)
+{
+    for (const double value :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        const JSONValue inside(
+            JSONValue::Object{{QStringLiteral("a"), JSONValue(JSONValue::Array{JSONValue::fromDouble(value)})}});
+        EXPECT_THROW(inside.serialized(), PellarKit::EncodingError) << value;
+    }
+    EXPECT_EQ(JSONValue::fromDouble(1.5).serialized(), QByteArray("1.5"));
 }
 
 } // namespace

@@ -67,6 +67,19 @@ public:
         return described;
     }
 
+    // The object paths of those items, in secret-tool's order.
+    static QStringList paths(const QString &account)
+    {
+        const auto [code, output]
+            = run({text("search"), text("--all"), text("service"), serviceText, text("account"), account});
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(output).split(u'\n')) {
+            if (line.startsWith(u'[') && line.endsWith(u']'))
+                found << line.mid(1, line.size() - 2);
+        }
+        return found;
+    }
+
     static void store(const QString &account, const QString &secret, const QStringList &extraAttributes = {})
     {
         QStringList arguments{text("store"), text("--label=Other client")};
@@ -213,6 +226,26 @@ TEST_F(TokenStoreKeyring, writeReplacesAnItemAnotherClientFiledUnderItsOwnSchema
     TokenStore::write(text("ours"), hostA);
     EXPECT_EQ(TokenStore::read(hostA), text("ours"));
     EXPECT_EQ(SecretTool::items(account).size(), 1);
+}
+
+TEST_F(TokenStoreKeyring, replacingAnotherClientsItemKeepsTheOneJustWritten)
+{
+    requireSecretTool();
+    const QString account = hostA.apiBase().host();
+    TokenStore::write(text("first"), hostA);
+    const QStringList ours = SecretTool::paths(account);
+    ASSERT_EQ(ours.size(), 1);
+
+    SecretTool::store(account, text("theirs"), {text("xdg:schema"), text("com.example.OtherClient")});
+    ASSERT_EQ(SecretTool::paths(account).size(), 2);
+    TokenStore::write(text("second"), hostA);
+
+    // Only the stale duplicate went: the item written stayed where it was,
+    // never removed and stored again (a store that then failed would have
+    // left nothing).
+    EXPECT_EQ(SecretTool::paths(account), ours);
+    EXPECT_EQ(TokenStore::read(hostA), text("second"));
+    EXPECT_EQ(SecretTool::lookup(account), text("second"));
 }
 
 TEST_F(TokenStoreKeyring, productionAndTestHostsKeepSeparateTokens)

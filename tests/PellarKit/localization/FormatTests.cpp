@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -226,6 +227,32 @@ TEST(Format, daysLeft_roundsUpAndNeverGoesBelowZero)
     }
 }
 
+// Service times are any signed 64-bit value; the arithmetic saturates.
+TEST(Format, timesAtTheLimitsOfTheRange_stayInRange)
+{
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(Format::daysLeft(highest, 0), highest / day + 1);
+    EXPECT_EQ(Format::daysLeft(highest, lowest), highest / day + 1);
+    EXPECT_EQ(Format::daysLeft(lowest, highest), 0);
+    EXPECT_EQ(Format::daysLeft(lowest, lowest), 30);
+    EXPECT_EQ(Format::relative(lowest, highest, berlin), Format::date(lowest, berlin));
+    EXPECT_EQ(Format::relative(highest, lowest, berlin), Format::relative(moment, moment, berlin));
+    EXPECT_EQ(Format::group(lowest, highest, berlin), Format::Group::earlier);
+    EXPECT_EQ(Format::group(highest, lowest, berlin), Format::Group::today);
+    EXPECT_EQ(Format::group(lowest + 1, lowest + 2 * day, berlin), Format::Group::week);
+    for (const std::int64_t time : {lowest, lowest + 1, highest - 1, highest}) {
+        for (const std::int64_t now : {lowest, std::int64_t{0}, highest}) {
+            SCOPED_TRACE(std::to_string(time) + " at " + std::to_string(now));
+            EXPECT_FALSE(Format::date(time, berlin).isEmpty());
+            EXPECT_FALSE(Format::dateTime(time, tokyo).isEmpty());
+            EXPECT_FALSE(Format::relative(time, now, berlin).isEmpty());
+            EXPECT_GE(Format::daysLeft(time, now), 0);
+            (void)Format::group(time, now, tokyo);
+        }
+    }
+}
+
 struct GroupCase {
     const char *name;
     QString zone;
@@ -244,6 +271,9 @@ TEST(Format, group_todayFromLocalMidnightThenRollingWindows)
     // thirteen hours earlier.
     constexpr std::int64_t dstNoon = 1698577200;
     constexpr std::int64_t dstMidnight = 1698530400;
+    const QString havana = QStringLiteral("America/Havana");
+    constexpr std::int64_t havanaNoon = 1699203600;
+    constexpr std::int64_t havanaFirstMidnight = 1699156800;
 
     const GroupCase cases[] = {
         {"future", berlin, moment, moment + 3600, Format::Group::today},
@@ -261,6 +291,11 @@ TEST(Format, group_todayFromLocalMidnightThenRollingWindows)
         {"longAgo", berlin, moment, 0, Format::Group::earlier},
         {"dstMidnight", berlin, dstNoon, dstMidnight, Format::Group::today},
         {"beforeDstMidnight", berlin, dstNoon, dstMidnight - 1, Format::Group::week},
+        // Havana's clocks went back at 01:00 on 2023-11-05, so that day's
+        // midnight came twice: the day starts at the first one.
+        {"firstOfTwoMidnights", havana, havanaNoon, havanaFirstMidnight, Format::Group::today},
+        {"betweenTwoMidnights", havana, havanaNoon, havanaFirstMidnight + 1800, Format::Group::today},
+        {"beforeTwoMidnights", havana, havanaNoon, havanaFirstMidnight - 1, Format::Group::week},
     };
     // Weeks are 7 × 24 hours, so a language whose week starts on Sunday
     // groups exactly like one whose week starts on Monday.
