@@ -18,7 +18,7 @@ icu::Collator *folderCollator()
     static const std::unique_ptr<icu::Collator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> collator(
-            icu::Collator::createInstance(icu::Locale("zh", "", "", "Hans"), status));
+            icu::Collator::createInstance(icu::Locale::forLanguageTag("zh-Hans", status), status));
         if (U_FAILURE(status))
             return std::unique_ptr<icu::Collator>();
         collator->setStrength(icu::Collator::SECONDARY); // letter case ignored
