@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <array>
+#include <optional>
 
 namespace PellarKit::StoredZip {
 

@@ -132,7 +132,10 @@ TEST(ExportArchive, hostileTitlesFoldersAndAttachmentsUnpackAsNamed)
     const FolderTree hostile({
         folder("f1", std::nullopt, "../../outside"),
         folder("f2", std::nullopt, "C:\\Windows\\System32"),
-        folder("f3", std::nullopt, "Plan files"),
+        folder("f7", std::nullopt, "Work"),
+        // Beside the attachment folder of "Work/Plan.md", with a note that
+        // would be that note's attachment "X.MD".
+        folder("f3", "f7", "Plan files"),
         folder("f4", std::nullopt, "caf\xC3\xA9"),
         folder("f5", std::nullopt, "CAFE\xCC\x81"),
         folder("f6", "f5", "\x1b[31mred\x07"),
@@ -140,7 +143,7 @@ TEST(ExportArchive, hostileTitlesFoldersAndAttachmentsUnpackAsNamed)
     const std::vector<ExportedArtifact> artifacts{
         note(q("/etc/passwd"), "f1"),
         note(q("..\\..\\boot.ini"), "f2"),
-        note(q("Plan"), std::nullopt, false, "doc",
+        note(q("Plan"), "f7", false, "doc",
              {file("aaaaaaaa-0000-0000-0000-000000000000", "../x.md"),
               file("bbbbbbbb-0000-0000-0000-000000000000", "X.MD"),
               file("cccccccc-0000-0000-0000-000000000000", "line\nbreak\x7f.txt")}),
@@ -175,6 +178,8 @@ TEST(ExportArchive, hostileTitlesFoldersAndAttachmentsUnpackAsNamed)
     EXPECT_EQ(check.pythonFiles, expected);
     EXPECT_EQ(check.unzipFiles, expected);
     EXPECT_EQ(expected.size(), 13U);
+    EXPECT_TRUE(expected.count("Work/Plan files/x.md"));
+    EXPECT_TRUE(expected.count("Work/Plan files/X (2).MD"));
 }
 
 } // namespace
