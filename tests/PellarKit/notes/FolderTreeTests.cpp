@@ -62,33 +62,52 @@ TEST(FolderTree, ordersNamesIgnoringCaseWithNumbersByValue)
     EXPECT_EQ(same.children(q("")).front().id, q("x"));
 }
 
-TEST(FolderTree, lookupsChainsPathsAndTotals)
+struct WalkCase {
+    const char *id;
+    const char *pathText;
+    std::int64_t total;
+    std::set<QString> subtree;
+};
+
+void PrintTo(const WalkCase &c, std::ostream *out) { *out << c.id; }
+
+class FolderTreeWalks : public ::testing::TestWithParam<WalkCase> { };
+
+TEST_P(FolderTreeWalks, pathTotalAndSubtreeOfAFolder)
+{
+    const auto &c = GetParam();
+    const FolderTree tree = sample();
+    EXPECT_EQ(tree.pathText(q(c.id)).toStdString(), c.pathText);
+    EXPECT_EQ(tree.total(q(c.id)), c.total);
+    EXPECT_EQ(tree.subtree(q(c.id)), c.subtree);
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderTree, FolderTreeWalks,
+                         ::testing::Values(WalkCase{"w", "Work", 9, {q("w"), q("y"), q("a"), q("q")}},
+                                           WalkCase{"y", "Work / 2024", 7, {q("y"), q("q")}},
+                                           WalkCase{"q", "Work / 2024 / Q1", 4, {q("q")}},
+                                           WalkCase{"a", "Work / Archive", 0, {q("a")}},
+                                           // The orphan's chain ends at the missing parent.
+                                           WalkCase{"o", "Orphan", 7, {q("o")}},
+                                           // Its missing parent has it as a child, but no files of its own.
+                                           WalkCase{"missing", "", 7, {q("missing"), q("o")}},
+                                           WalkCase{"nope", "", 0, {q("nope")}}),
+                         [](const auto &info) { return std::string(info.param.id); });
+
+TEST(FolderTree, lookupsAndChains)
 {
     const FolderTree tree = sample();
     EXPECT_EQ(names(tree.children(std::nullopt)), (QStringList{q("Home"), q("Work")}));
     EXPECT_EQ(names(tree.children(q("w"))), (QStringList{q("2024"), q("Archive")}));
     EXPECT_TRUE(tree.children(q("q")).empty());
+    EXPECT_EQ(names(tree.children(q("missing"))), QStringList{q("Orphan")});
     EXPECT_EQ(tree.get(q("q"))->name, q("Q1"));
     EXPECT_FALSE(tree.get(std::nullopt));
     EXPECT_FALSE(tree.get(q("nope")));
-
     EXPECT_EQ(names(tree.chain(q("q"))), (QStringList{q("Work"), q("2024"), q("Q1")}));
     EXPECT_EQ(names(tree.chain(q("o"))), QStringList{q("Orphan")});
     EXPECT_TRUE(tree.chain(q("nope")).empty());
-    EXPECT_EQ(tree.pathText(q("q")), q("Work / 2024 / Q1"));
-    EXPECT_EQ(tree.pathText(q("w")), q("Work"));
     EXPECT_EQ(tree.pathText(std::nullopt), QString());
-
-    EXPECT_EQ(tree.total(q("w")), 9);
-    EXPECT_EQ(tree.total(q("y")), 7);
-    EXPECT_EQ(tree.total(q("o")), 7);
-    EXPECT_EQ(tree.total(q("nope")), 0);
-    // The orphan is counted under its missing parent's id but is no top-level
-    // folder.
-    EXPECT_EQ(names(tree.children(q("missing"))), QStringList{q("Orphan")});
-
-    EXPECT_EQ(tree.subtree(q("w")), (std::set<QString>{q("w"), q("y"), q("a"), q("q")}));
-    EXPECT_EQ(tree.subtree(q("nope")), std::set<QString>{q("nope")});
 }
 
 TEST(FolderTree, pathsAndFlatteningFollowTheTopLevel)
