@@ -82,17 +82,16 @@ TEST_P(FolderTreeWalks, pathTotalAndSubtreeOfAFolder)
     EXPECT_EQ(tree.subtree(q(c.id)), c.subtree);
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderTree, FolderTreeWalks,
-                         ::testing::Values(WalkCase{"w", "Work", 9, {q("w"), q("y"), q("a"), q("q")}},
-                                           WalkCase{"y", "Work / 2024", 7, {q("y"), q("q")}},
-                                           WalkCase{"q", "Work / 2024 / Q1", 4, {q("q")}},
-                                           WalkCase{"a", "Work / Archive", 0, {q("a")}},
-                                           // The orphan's chain ends at the missing parent.
-                                           WalkCase{"o", "Orphan", 7, {q("o")}},
-                                           // Its missing parent has it as a child, but no files of its own.
-                                           WalkCase{"missing", "", 7, {q("missing"), q("o")}},
-                                           WalkCase{"nope", "", 0, {q("nope")}}),
-                         [](const auto &info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    FolderTree, FolderTreeWalks,
+    ::testing::Values(WalkCase{"w", "Work", 9, {q("w"), q("y"), q("a"), q("q")}},
+                      WalkCase{"y", "Work / 2024", 7, {q("y"), q("q")}}, WalkCase{"q", "Work / 2024 / Q1", 4, {q("q")}},
+                      WalkCase{"a", "Work / Archive", 0, {q("a")}},
+                      // The orphan's chain ends at the missing parent.
+                      WalkCase{"o", "Orphan", 7, {q("o")}},
+                      // Its missing parent lists it as a child but has no total: it is not in the tree.
+                      WalkCase{"missing", "", 0, {q("missing"), q("o")}}, WalkCase{"nope", "", 0, {q("nope")}}),
+    [](const auto &info) { return std::string(info.param.id); });
 
 TEST(FolderTree, lookupsAndChains)
 {
