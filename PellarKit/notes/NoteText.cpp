@@ -1,5 +1,9 @@
 #include "NoteText.h"
 
+#include "ExportNames.h"
+
+#include <PellarKit/localization/Format.h>
+
 #include <PellarKit/localization/ICURegex.h>
 #include <PellarKit/localization/ICUString.h>
 
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace PellarKit::NoteText {
 
@@ -527,35 +532,177 @@ std::optional<QString> markdownDestination(const QString &url)
     return out;
 }
 
-QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QString, QString>> &urls,
-                           ImageSize imageSize)
+namespace {
+
+// Asks the file service for a reduced image. The parameter joins the query,
+// before any fragment, where the service can see it.
+QString withSmallSize(const QString &destination)
+{
+    const qsizetype hash = destination.indexOf(QLatin1Char('#'));
+    QString address = hash < 0 ? destination : destination.left(hash);
+    address += address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    address += QStringLiteral("size=small");
+    return hash < 0 ? address : address + destination.mid(hash);
+}
+
+// Internal links outside code resolved against `urls` (id to address); with
+// `dropFiles`, a line holding only a plain link to one of `fileIDs` goes.
+QString resolveLinks(const QString &text, const std::map<QString, QString> &urls, const std::set<QString> &fileIDs,
+                     bool dropFiles, ImageSize imageSize)
 {
     if (!text.contains(QLatin1String("pellar:")))
         return text;
-    std::map<QString, QString> byID;
-    for (const auto &[id, url] : urls)
-        byID.emplace(id, url);
-
+    // A line of its own, Windows line ending included, so no empty line is
+    // left behind in such a note.
+    static const auto standalone
+        = ICURegex::compile(u"(?m)^[ \\t]*\\[[^\\]\\n]*\\]\\(pellar:([0-9a-f-]{36})\\)[ \\t]*(\\r?\\n|$)");
     static const auto link = ICURegex::compile(u"(!?)\\[([^\\]\\n]*)\\]\\(pellar:([0-9a-f-]{36})\\)");
     auto rewrite = [&](QStringView piece) {
         if (!piece.contains(u"pellar:"))
             return piece.toString();
-        return ICURegex::replaceEach(piece, *link, [&](const icu::RegexMatcher &match, UErrorCode &status) {
+        QString kept = piece.toString();
+        if (dropFiles && !fileIDs.empty()) {
+            kept = ICURegex::replaceEach(kept, *standalone, [&](const icu::RegexMatcher &match, UErrorCode &status) {
+                const QString id = ICUString::toQString(match.group(1, status));
+                return fileIDs.count(id) ? QString() : ICUString::toQString(match.group(status));
+            });
+        }
+        return ICURegex::replaceEach(kept, *link, [&](const icu::RegexMatcher &match, UErrorCode &status) {
             const QString mark = ICUString::toQString(match.group(1, status));
             const QString label = ICUString::toQString(match.group(2, status));
             const QString id = ICUString::toQString(match.group(3, status));
             std::optional<QString> destination;
-            if (auto found = byID.find(id); found != byID.end())
+            if (auto found = urls.find(id); found != urls.end())
                 destination = markdownDestination(found->second);
             if (!destination)
                 return label;
             if (imageSize == ImageSize::small && !mark.isEmpty())
-                *destination += (destination->contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
-                    + QStringLiteral("size=small");
+                destination = withSmallSize(*destination);
             return mark + QLatin1Char('[') + label + QStringLiteral("](<") + *destination + QStringLiteral(">)");
         });
     };
     return rewriteOutside(text, backtickCode(text), rewrite);
+}
+
+// The attachments that links and exports use: the first of each id.
+std::vector<const Attachment *> firstOfEachID(const std::vector<Attachment> &attachments)
+{
+    std::vector<const Attachment *> first;
+    std::set<QString> seen;
+    for (const auto &attachment : attachments) {
+        if (seen.insert(attachment.id).second)
+            first.push_back(&attachment);
+    }
+    return first;
+}
+
+// A relative path as a link destination between "<" and ">": spaces stay
+// readable; what would end the destination, break its line or be read as an
+// escape is percent-encoded, and so is "%" itself, so that a reader decoding
+// the link gets the file's real name back.
+QString linkPathDestination(const QString &path)
+{
+    QString out;
+    out.reserve(path.size());
+    for (const char32_t c : path.toUcs4()) {
+        const bool encode = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == u'%' || c == u'<'
+            || c == u'>' || c == u'\\';
+        if (!encode) {
+            out += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
+            out += QStringLiteral("%%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+} // namespace
+
+QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QString, QString>> &urls,
+                           ImageSize imageSize)
+{
+    std::map<QString, QString> byID;
+    for (const auto &[id, url] : urls)
+        byID.emplace(id, url);
+    return resolveLinks(text, byID, {}, false, imageSize);
+}
+
+QString withAttachments(const QString &text, const std::vector<Attachment> &attachments, bool dropStandaloneFiles,
+                        ImageSize imageSize)
+{
+    if (!text.contains(QLatin1String("pellar:")))
+        return text;
+    std::map<QString, QString> byID;
+    std::set<QString> fileIDs;
+    for (const Attachment *attachment : firstOfEachID(attachments)) {
+        byID.emplace(attachment->id, attachment->url);
+        if (!attachment->isImage())
+            fileIDs.insert(attachment->id);
+    }
+    return resolveLinks(text, byID, fileIDs, dropStandaloneFiles, imageSize);
+}
+
+QStringList referencedIDs(const QString &text)
+{
+    static const auto target = ICURegex::compile(u"pellar:([0-9a-f-]{36})");
+    QStringList ids;
+    std::set<QString> seen;
+    if (!text.contains(QLatin1String("pellar:")))
+        return ids;
+    const icu::UnicodeString source = ICUString::from(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(target->matcher(source, status));
+    while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+        const QString id = ICUString::toQString(matcher->group(1, status));
+        if (U_SUCCESS(status) && seen.insert(id).second)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+ExportedNote exportedAttachments(const QString &path, const QString &content,
+                                 const std::vector<Attachment> &attachments, ExportNames *names)
+{
+    if (attachments.empty())
+        return {content, {}};
+    ExportNames ownNames;
+    ExportNames &used = names ? *names : ownNames;
+
+    const QString folder = ExportNames::attachmentFolder(path);
+    const QString folderName = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+    std::map<QString, QString> linkPaths;
+    std::vector<ExportedFile> files;
+    for (const Attachment *attachment : firstOfEachID(attachments)) {
+        const QString name = Format::fileName(attachment->filename);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        // A very long "extension" is no extension: it would leave no room
+        // for the name.
+        const bool split = dot > 0 && name.size() - dot <= 32;
+        const QString stem = split ? name.left(dot) : name;
+        const QString extension = split ? name.mid(dot) : QString();
+
+        QString candidate = ExportNames::segment(stem, extension);
+        for (int n = 2; !used.isFree(folder + QLatin1Char('/') + candidate); ++n)
+            candidate = ExportNames::segment(stem, QStringLiteral(" (%1)").arg(n) + extension);
+        const QString filePath = folder + QLatin1Char('/') + candidate;
+        used.claimFile(filePath);
+
+        linkPaths.emplace(attachment->id, folderName + QLatin1Char('/') + candidate);
+        files.push_back({filePath, attachment->originalUrl.value_or(attachment->url)});
+    }
+
+    static const auto link = ICURegex::compile(u"(!?\\[[^\\]\\n]*\\])\\(pellar:([0-9a-f-]{36})\\)");
+    const QString rewritten
+        = ICURegex::replaceEach(content, *link, [&](const icu::RegexMatcher &match, UErrorCode &status) {
+              const QString id = ICUString::toQString(match.group(2, status));
+              const auto found = linkPaths.find(id);
+              if (found == linkPaths.end())
+                  return ICUString::toQString(match.group(status));
+              return ICUString::toQString(match.group(1, status)) + QStringLiteral("(<")
+                  + linkPathDestination(found->second) + QStringLiteral(">)");
+          });
+    return {rewritten, files};
 }
 
 } // namespace PellarKit::NoteText
