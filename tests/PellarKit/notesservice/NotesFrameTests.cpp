@@ -1,7 +1,7 @@
 #include <PellarKit/localization/L10n.h>
 #include <PellarKit/notesservice/NotesService.h>
 
-#include <support/ServiceTest.h>
+#include "NotesServiceTest.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -15,37 +15,7 @@ using PellarTest::await;
 
 namespace {
 
-const QString app = QStringLiteral("/v1/apps/pellar");
-
-// The notes calls of one signed-in reader of the fixture notes.
-class NotesFrame : public PellarTest::ServiceTest {
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        service().addToken(QStringLiteral("notes-token"), QStringLiteral("user-reader-1"));
-        token = QStringLiteral("notes-token");
-        notes = std::make_unique<NotesService>(makeClient());
-    }
-
-    PellarTest::LoggedRequest lastRequest() const
-    {
-        const auto sent = service().requests();
-        if (sent.empty())
-            throw std::runtime_error("nothing was sent");
-        return sent.back();
-    }
-
-    // Answers the next request to `path` with a 200 and this body.
-    void answer(const QString &path, const nlohmann::json &body)
-    {
-        const nlohmann::json fault{
-            {"path", (app + path).toStdString()}, {"kind", "status"}, {"status", 200}, {"body", body}, {"times", 1}};
-        service().setFault(QByteArray::fromStdString(fault.dump()));
-    }
-
-    std::unique_ptr<NotesService> notes;
-};
+class NotesFrame : public PellarTest::NotesServiceTest { };
 
 nlohmann::json summary(const char *id)
 {
