@@ -239,4 +239,28 @@ TEST_F(FolderAndArtifactCalls, searchEncodesTheQueryAsOneValue)
     EXPECT_TRUE(archived[0].archived);
 }
 
+TEST_F(FolderAndArtifactCalls, notesBelongToTheirOwnerAndLiveForTheRun)
+{
+    await(notes->trash(QStringLiteral("note-launch")));
+    await(notes->createFolder(QStringLiteral("Mine"), std::nullopt));
+
+    service().addToken(QStringLiteral("quiet-token"), QStringLiteral("user-quiet"));
+    token = QStringLiteral("quiet-token");
+    const auto theirs = await(notes->folders());
+    EXPECT_TRUE(theirs.folders.empty());
+    EXPECT_EQ(theirs.inboxCount, 0);
+    EXPECT_TRUE(await(notes->list(ListSource::recent, std::nullopt)).items.empty());
+    EXPECT_TRUE(errorOf(notes->artifact(QStringLiteral("note-q3"))).isGone());
+    EXPECT_TRUE(errorOf(notes->shares(QStringLiteral("note-launch"))).isGone());
+    EXPECT_TRUE(errorOf(notes->revokeShare(QStringLiteral("shr-team"))).isGone());
+    EXPECT_TRUE(await(notes->search(QStringLiteral("plan"))).empty());
+
+    // A reset brings the fixtures back as they were.
+    service().reset();
+    service().addToken(QStringLiteral("notes-token"), QStringLiteral("user-reader-1"));
+    token = QStringLiteral("notes-token");
+    EXPECT_FALSE(await(notes->artifact(QStringLiteral("note-launch"))).deletedAt.has_value());
+    EXPECT_EQ(await(notes->folders()).folders.size(), 4u);
+}
+
 } // namespace
