@@ -2,6 +2,7 @@
 
 #include <PellarKit/notes/AttachmentCreated.h>
 #include <PellarKit/notes/ExportedArtifact.h>
+#include <PellarKit/notes/ImageSize.h>
 
 #include <QSet>
 
@@ -131,6 +132,12 @@ TEST(AttachmentRecords, equalityAndHashCoverEveryField)
     wider.width = 641;
     EXPECT_NE(base, withOriginal);
     EXPECT_EQ((QSet<Attachment>{base, withOriginal, wider, base}).size(), 3);
+}
+
+TEST(AttachmentRecords, imageSizesHashByCase)
+{
+    EXPECT_LT(static_cast<int>(ImageSize::large), static_cast<int>(ImageSize::small));
+    EXPECT_EQ((QSet<ImageSize>{ImageSize::large, ImageSize::small, ImageSize::large}).size(), 2);
 }
 
 } // namespace
