@@ -357,7 +357,7 @@ void MarkdownChatRenderViewController::send(const PendingCommand &command)
     switch (command.kind) {
     case Kind::setMessages:
         function = QStringLiteral("setMessages");
-        arguments = {pageObjects(command.messages)};
+        arguments.append(pageObjects(command.messages));
         break;
     case Kind::appendMessage:
         function = QStringLiteral("appendMessage");
