@@ -114,3 +114,16 @@ test('a reasoning section thinks while it streams and folds away when the answer
   chat.setReasoningVisible('m1', true);
   assert.equal(section().dataset.kyvExpanded, 'true');
 });
+
+test('a replaced list keeps the elements of the messages that stay, in the new order', () => {
+  const { chat, transcript } = loadChat();
+  const m = (id, markdown) => ({ id, role: 'assistant', markdown, reasoning: '', status: 'completed' });
+  chat.setMessages([m('a', 'A'), m('b', 'B'), m('c', 'C')]);
+  const [a, b] = [...transcript().children];
+  chat.setMessages([m('b', 'B changed'), m('d', 'D'), m('a', 'A')]);
+  const ids = [...transcript().children].map((el) => el.getAttribute('data-message-id'));
+  assert.deepEqual(ids, ['b', 'd', 'a']);
+  assert.equal(transcript().children[0], b);
+  assert.equal(transcript().children[2], a);
+  assert.equal(b.querySelector('.md-chat-answer').textContent.trim(), 'B changed');
+});

@@ -15,7 +15,10 @@ using Message = MarkdownChatMessage;
 using Role = Message::Role;
 using Status = Message::Status;
 
-QString jsonText(const QJsonArray &array) { return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)); }
+QString jsonText(const QJsonArray &array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
 
 QString messageJson(const char *id, const char *markdown, const char *status)
 {
@@ -56,8 +59,8 @@ TEST(ChatControllerTests, commandsBeforeReadyWaitAndFollowTheInitialMessagesInOr
     const QJsonArray calls = harness.calls();
     ASSERT_EQ(calls.size(), 12);
     EXPECT_EQ(jsonText(calls[0].toArray()),
-              u"[\"setMessages\",["_s + messageJson("a", "A", "completed") + u","_s
-                  + messageJson("b", "B", "completed") + u","_s + messageJson("c", "C", "completed") + u"]]"_s);
+              u"[\"setMessages\",["_s + messageJson("a", "A", "completed") + u","_s + messageJson("b", "B", "completed")
+                  + u","_s + messageJson("c", "C", "completed") + u"]]"_s);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(jsonText(calls[1 + i].toArray()), uR"(["appendChunk","c","%1",{"isLast":false}])"_s.arg(i));
     EXPECT_EQ(jsonText(calls[11].toArray()), uR"(["scrollToMessage","a",{"animated":false,"offset":12}])"_s);
@@ -122,8 +125,9 @@ TEST(ChatControllerTests, chunksOfOneMessageAreMergedUntilTheFlushAndFinalOnesGo
     controller.appendReasoningChunk(u"g"_s, u"m2"_s, false);
     EXPECT_EQ(callsNow(), uR"([["appendChunk","m2","f",{"isLast":false}]])"_s);
     controller.scrollToBottom(true);
-    EXPECT_EQ(callsNow(), uR"([["appendChunk","m2","f",{"isLast":false}],)"
-                          uR"(["appendReasoningChunk","m2","g",{"isLast":false}],["scrollToBottom",true]])"_s);
+    EXPECT_EQ(callsNow(),
+              uR"([["appendChunk","m2","f",{"isLast":false}],)"
+              uR"(["appendReasoningChunk","m2","g",{"isLast":false}],["scrollToBottom",true]])"_s);
     controller.runScheduledFlush();
     EXPECT_EQ(harness.calls().size(), 3);
 
@@ -195,8 +199,9 @@ TEST(ChatControllerTests, pageMessagesBecomeEventsWithTheirMessage)
     });
     ASSERT_TRUE(harness.waitForEvents(ChatKind::ready));
     const auto envelope = [](const char *action, const char *payload) {
-        return QString::fromUtf8("window.webkit.messageHandlers.iOSHandler.postMessage({version: '1.0.0', action: '%1', "
-                                 "payload: %2}); true")
+        return QString::fromUtf8(
+                   "window.webkit.messageHandlers.iOSHandler.postMessage({version: '1.0.0', action: '%1', "
+                   "payload: %2}); true")
             .arg(QString::fromUtf8(action), QString::fromUtf8(payload));
     };
     const std::pair<QString, QStringList> cases[] = {
@@ -207,7 +212,8 @@ TEST(ChatControllerTests, pageMessagesBecomeEventsWithTheirMessage)
         {envelope("chatMessageAction", "{action: 'copy'}"), {}},
         {envelope("chatMessageAction", "{messageId: 'm1', action: 'copy', succeeded: false, error: 'denied'}"),
          {u"messageAction m1 copy failed denied"_s}},
-        {envelope("chatMessageAction", "{messageId: 'm2', action: 'retry', error: ''}"), {u"messageAction m2 retry ok"_s}},
+        {envelope("chatMessageAction", "{messageId: 'm2', action: 'retry', error: ''}"),
+         {u"messageAction m2 retry ok"_s}},
         {envelope("linkTap", "{messageId: 'm1', href: 'javascript:alert(1)'}"),
          {u"action m1 linkBlocked javascript:alert(1)|javascript"_s}},
         {envelope("linkTap", "{messageId: 'm1', href: 'https://example.com/a'}"),
@@ -216,7 +222,8 @@ TEST(ChatControllerTests, pageMessagesBecomeEventsWithTheirMessage)
         {envelope("reasoningToggle", "{messageId: 'm3', expanded: true}"), {u"action m3 reasoningToggled expanded"_s}},
         {envelope("extensionTap", "{messageId: 'm1', name: 'mention', action: 'open', value: 'ann'}"),
          {u"action m1 extensionTapped mention|open|ann"_s}},
-        {envelope("copyMarkdownText", "{dict: {text: 'x', language: 'js', messageId: 'm4'}, success: false, error: 'no'}"),
+        {envelope("copyMarkdownText",
+                  "{dict: {text: 'x', language: 'js', messageId: 'm4'}, success: false, error: 'no'}"),
          {u"action m4 codeCopyFailed x|js|copyFailed: no"_s, u"error copyFailed: no"_s}},
         {u"window.webkit.messageHandlers.renderComplete.postMessage({success: false, message: 'Broke'}); true"_s,
          {u"error renderFailed: Broke"_s}},

@@ -66,9 +66,8 @@ QString describe(const MarkdownChatRenderEvent &event)
                 return u"heightChanged "_s + QString::number(value.height);
             else if constexpr (std::is_same_v<T, E::ViewportChanged>)
                 return u"viewport "_s + (value.viewport.isNearBottom ? u"near "_s : u"away "_s)
-                    + QString::number(value.viewport.scrollTop) + u" "_s
-                    + QString::number(value.viewport.contentHeight) + u" "_s
-                    + QString::number(value.viewport.viewportHeight);
+                    + QString::number(value.viewport.scrollTop) + u" "_s + QString::number(value.viewport.contentHeight)
+                    + u" "_s + QString::number(value.viewport.viewportHeight);
             else if constexpr (std::is_same_v<T, E::MessageAction>)
                 return u"messageAction "_s + value.event.messageID + u" "_s + value.event.action.rawValue()
                     + (value.event.succeeded ? u" ok"_s : u" failed "_s + value.event.errorMessage.value_or(u"-"_s));

@@ -70,14 +70,15 @@ TEST(ChatPageTests, buttonsReasoningAndScrollingReportTheirMessage)
     QString longAnswer;
     for (int i = 0; i < 60; ++i)
         longAnswer += u"Paragraph %1 of a long answer.\n\n"_s.arg(i);
-    controller.setMessages({Message(u"u1"_s, Message::Role::user, u"Why?"_s, Status::completed),
-                            Message(u"a1"_s, Message::Role::assistant, u"<think>Weighing it</think>Because."_s,
-                                    Status::completed),
-                            Message(u"a2"_s, Message::Role::assistant, longAnswer, u"Plan"_s, Status::completed)});
+    controller.setMessages(
+        {Message(u"u1"_s, Message::Role::user, u"Why?"_s, Status::completed),
+         Message(u"a1"_s, Message::Role::assistant, u"<think>Weighing it</think>Because."_s, Status::completed),
+         Message(u"a2"_s, Message::Role::assistant, longAnswer, u"Plan"_s, Status::completed)});
     ASSERT_TRUE(harness.waitForEvents(ChatKind::rendered));
     EXPECT_EQ(answerText(harness, u"a1"_s), u"Because."_s);
-    EXPECT_EQ(harness.evaluate(u"document.querySelector('[data-message-id=\"a1\"] .md-chat-reasoning-body')"
-                               u".textContent.trim()"_s)
+    EXPECT_EQ(harness
+                  .evaluate(u"document.querySelector('[data-message-id=\"a1\"] .md-chat-reasoning-body')"
+                            u".textContent.trim()"_s)
                   .toString(),
               u"Weighing it"_s);
     harness.events().clear();
@@ -87,9 +88,11 @@ TEST(ChatPageTests, buttonsReasoningAndScrollingReportTheirMessage)
                      u"document.querySelector('[data-message-id=\"a2\"] .md-chat-reasoning-toggle').click(); true"_s);
     ASSERT_TRUE(harness.sync());
     QStringList seen = harness.descriptions();
-    seen.removeIf([](const QString &line) { return !line.startsWith(u"messageAction"_s) && !line.startsWith(u"action"_s); });
-    EXPECT_EQ(seen, QStringList({u"messageAction a1 retry ok"_s, u"messageAction u1 edit ok"_s,
-                                 u"action a2 reasoningToggled expanded"_s}));
+    seen.removeIf(
+        [](const QString &line) { return !line.startsWith(u"messageAction"_s) && !line.startsWith(u"action"_s); });
+    EXPECT_EQ(seen,
+              QStringList({u"messageAction a1 retry ok"_s, u"messageAction u1 edit ok"_s,
+                           u"action a2 reasoningToggled expanded"_s}));
 
     harness.events().clear();
     controller.scrollToMessage(u"a2"_s, 0, false);

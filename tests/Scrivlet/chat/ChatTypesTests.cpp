@@ -40,7 +40,8 @@ TEST(ChatTypesTests, messagesTravelAsFiveTextsAndCompareEveryField)
     EXPECT_NE(other, thinking);
 
     for (const char16_t *word : {u"share", u"Copy", u""})
-        EXPECT_FALSE(MarkdownChatMessageAction::fromRawValue(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();
+        EXPECT_FALSE(MarkdownChatMessageAction::fromRawValue(QString::fromUtf16(word)))
+            << QString::fromUtf16(word).toStdString();
     EXPECT_EQ(MarkdownChatMessageAction::fromRawValue(u"edit"_s), MarkdownChatMessageAction::edit);
 }
 
@@ -50,7 +51,8 @@ TEST(ChatTypesTests, chatOptionsBecomeThePagesChatObject)
     EXPECT_DOUBLE_EQ(options.revealDelay, 0.22);
     EXPECT_DOUBLE_EQ(options.chunkCoalescingInterval, 1.0 / 30);
     EXPECT_TRUE(options.reasoning.isEnabled);
-    EXPECT_EQ(options.reasoning.tags, QStringList({u"think"_s, u"thinking"_s, u"thought"_s, u"reasoning"_s, u"reason"_s}));
+    EXPECT_EQ(options.reasoning.tags,
+              QStringList({u"think"_s, u"thinking"_s, u"thought"_s, u"reasoning"_s, u"reason"_s}));
     EXPECT_EQ(options.pageObject().value(u"playoutLagMs"_s).toDouble(), 220);
 
     struct Case {

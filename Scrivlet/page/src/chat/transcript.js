@@ -245,10 +245,35 @@ export function createTranscript({ win, container, renderer, config, chat, post,
   }
 
   return Object.freeze({
+    // A message that keeps its id keeps its elements (and its reasoning
+    // timing): a replaced list usually differs from the shown one in a few
+    // messages only, and unchanged blocks are then not made again.
     setMessages(list) {
-      for (const entry of entries) entry.el.remove();
+      const unused = new Map();
+      for (const entry of entries) {
+        if (!unused.has(entry.id)) unused.set(entry.id, []);
+        unused.get(entry.id).push(entry);
+      }
+      const next = [];
+      for (const raw of Array.isArray(list) ? list : []) {
+        const message = readMessage(raw);
+        const reused = unused.get(message.id)?.shift();
+        if (reused) {
+          apply(reused, message);
+          next.push(reused);
+        } else {
+          next.push(insert(message));
+        }
+      }
+      for (const left of unused.values()) for (const entry of left) entry.el.remove();
       entries.length = 0;
-      for (const raw of Array.isArray(list) ? list : []) append(raw);
+      entries.push(...next);
+      // In list order; elements already in place are not moved.
+      let expected = container.firstElementChild;
+      for (const entry of entries) {
+        if (entry.el === expected) expected = expected.nextElementSibling;
+        else container.insertBefore(entry.el, expected);
+      }
     },
     appendMessage: append,
     updateMessage(id, raw) {
