@@ -44,7 +44,6 @@ TEST(ChatPageTests, aRenderProcessKilledMidStreamComesBackWithTheMirrorAndNoText
     // Given during the reload: they wait behind the restored conversation.
     for (int i = 25; i < 30; ++i)
         controller.appendChunk(u"w%1 "_s.arg(i), u"m1"_s, i == 29);
-    controller.runScheduledFlush();
     ASSERT_TRUE(harness.waitForEvents(ChatKind::ready, 2));
     controller.runScheduledFlush();
 

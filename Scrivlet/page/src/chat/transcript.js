@@ -84,9 +84,22 @@ export function createTranscript({ win, container, renderer, config, chat, post,
   function actionButtons(entry) {
     const a = chat.messageActions;
     const words = !a.enabled ? [] : entry.role === 'user' ? a.user : entry.role === 'assistant' ? a.assistant : [];
-    entry.actions.replaceChildren();
     const settled = entry.status !== 'streaming' && entry.status !== 'pending';
+    if (words.length === 0 && !entry.actions) return;
+    if (!entry.actions) {
+      entry.actions = element('div', 'md-chat-actions');
+      entry.el.append(entry.actions);
+      entry.actions.addEventListener('click', (event) => {
+        const button = event.target instanceof win.Element ? event.target.closest('button[data-kyv-chat-action]') : null;
+        if (!button || !entry.actions.contains(button)) return;
+        event.preventDefault();
+        runAction(entry, button.dataset.kyvChatAction, button);
+      });
+    }
     entry.actions.hidden = words.length === 0 || !settled;
+    if (entry.actionWords === words) return;
+    entry.actionWords = words;
+    entry.actions.replaceChildren();
     for (const word of words) {
       const button = element('button', `md-chat-action md-chat-action-${word}`);
       button.type = 'button';
@@ -120,6 +133,7 @@ export function createTranscript({ win, container, renderer, config, chat, post,
 
   function setExpanded(entry, expanded) {
     entry.expanded = expanded;
+    if (!entry.reasoningEl) return;
     entry.reasoningEl.dataset.kyvExpanded = expanded ? 'true' : 'false';
     entry.toggle.setAttribute('aria-expanded', expanded ? 'true' : 'false');
     entry.reasoningPart.body.hidden = !expanded;
@@ -154,16 +168,29 @@ export function createTranscript({ win, container, renderer, config, chat, post,
     entry.bubble = element('div', 'md-chat-bubble');
     entry.el.append(entry.bubble);
 
+    // The reasoning section and the button row are made when first needed:
+    // most messages have neither, and a long transcript should not carry
+    // empty ones.
+    entry.reasoningEl = null;
+    entry.actions = null;
+    entry.actionWords = null;
+    entry.answerPart = section(entry.bubble, 'md-chat-answer', onChange);
+    installCopyHandler(entry.answerPart.body, {
+      win,
+      texts: config.i18n,
+      post: (action, payload) => post(action, { ...payload, dict: { ...payload.dict, messageId: entry.id } }),
+    });
+    return entry;
+  }
+
+  function ensureReasoning(entry) {
+    if (entry.reasoningEl) return;
     entry.reasoningEl = element('div', 'md-chat-reasoning');
     entry.toggle = element('button', 'md-chat-reasoning-toggle');
     entry.toggle.type = 'button';
     entry.reasoningEl.append(entry.toggle);
-    entry.bubble.append(entry.reasoningEl);
+    entry.bubble.insertBefore(entry.reasoningEl, entry.answerPart.body);
     entry.reasoningPart = section(entry.reasoningEl, 'md-chat-reasoning-body', onChange);
-    entry.answerPart = section(entry.bubble, 'md-chat-answer', onChange);
-    entry.actions = element('div', 'md-chat-actions');
-    entry.el.append(entry.actions);
-
     entry.toggle.addEventListener('click', (event) => {
       event.preventDefault();
       entry.userToggled = true;
@@ -171,19 +198,7 @@ export function createTranscript({ win, container, renderer, config, chat, post,
       dispatch('markdown-chat-reasoning', { messageId: entry.id, expanded: entry.expanded });
       onChange();
     });
-    entry.actions.addEventListener('click', (event) => {
-      const button = event.target instanceof win.Element ? event.target.closest('button[data-kyv-chat-action]') : null;
-      if (!button || !entry.actions.contains(button)) return;
-      event.preventDefault();
-      runAction(entry, button.dataset.kyvChatAction, button);
-    });
-    installCopyHandler(entry.answerPart.body, {
-      win,
-      texts: config.i18n,
-      post: (action, payload) => post(action, { ...payload, dict: { ...payload.dict, messageId: entry.id } }),
-    });
     setExpanded(entry, entry.expanded);
-    return entry;
   }
 
   // Brings an entry's elements in line with its message.
@@ -209,10 +224,12 @@ export function createTranscript({ win, container, renderer, config, chat, post,
     const done = final || answerBegan || entry.reasoningFinished;
     if (done && !entry.reasoningDone && entry.reasoningStarted !== null) entry.reasoningEnded = clock();
     entry.reasoningDone = done;
-    if (done) entry.reasoningEl.dataset.kyvDone = 'true';
-    else delete entry.reasoningEl.dataset.kyvDone;
-
-    entry.reasoningEl.hidden = reasoning === '';
+    if (reasoning !== '') ensureReasoning(entry);
+    if (entry.reasoningEl) {
+      if (done) entry.reasoningEl.dataset.kyvDone = 'true';
+      else delete entry.reasoningEl.dataset.kyvDone;
+      entry.reasoningEl.hidden = reasoning === '';
+    }
     if (reasoning !== '') {
       if (!entry.userToggled) {
         const thinking = !done;
@@ -225,11 +242,16 @@ export function createTranscript({ win, container, renderer, config, chat, post,
     actionButtons(entry);
   }
 
-  function insert(message, before = null) {
+  // Built apart from the document, then attached in one step.
+  function build(message) {
     const entry = make(message);
     apply(entry, message);
-    if (before) container.insertBefore(entry.el, before.el);
-    else container.append(entry.el);
+    return entry;
+  }
+
+  function insert(message) {
+    const entry = build(message);
+    container.append(entry.el);
     return entry;
   }
 
@@ -255,19 +277,27 @@ export function createTranscript({ win, container, renderer, config, chat, post,
         unused.get(entry.id).push(entry);
       }
       const next = [];
+      let reusedAny = false;
       for (const raw of Array.isArray(list) ? list : []) {
         const message = readMessage(raw);
         const reused = unused.get(message.id)?.shift();
         if (reused) {
           apply(reused, message);
           next.push(reused);
+          reusedAny = true;
         } else {
-          next.push(insert(message));
+          next.push(build(message));
         }
       }
       for (const left of unused.values()) for (const entry of left) entry.el.remove();
       entries.length = 0;
       entries.push(...next);
+      if (!reusedAny) {
+        const fragment = doc.createDocumentFragment();
+        for (const entry of entries) fragment.append(entry.el);
+        container.append(fragment);
+        return;
+      }
       // In list order; elements already in place are not moved.
       let expected = container.firstElementChild;
       for (const entry of entries) {

@@ -82,13 +82,21 @@ export function installChatApi(shell) {
       post('renderComplete', { success: true, height: h });
     }
 
+    // Once per frame however many messages changed: a list of hundreds
+    // replaced at once must not look for diagrams hundreds of times. A
+    // diagram of a message still streaming may be incomplete; it is drawn
+    // once the message is finished.
     function changed() {
-      diagrams?.process(list, null);
       height.schedule();
       if (renderScheduled) return;
       renderScheduled = true;
       win.requestAnimationFrame(() => {
         renderScheduled = false;
+        if (diagrams) {
+          for (const el of list.querySelectorAll('.md-chat-message:not([data-kyv-status="streaming"])')) {
+            diagrams.process(el);
+          }
+        }
         follow();
         scheduleViewport();
       });
