@@ -113,6 +113,14 @@ test('a reasoning section thinks while it streams and folds away when the answer
   assert.match(section().querySelector('.md-chat-reasoning-toggle').textContent, /^Thought for \d+s$/);
   chat.setReasoningVisible('m1', true);
   assert.equal(section().dataset.kyvExpanded, 'true');
+
+  // The last reasoning chunk ends the thinking before any answer.
+  chat.appendMessage({ id: 'm2', role: 'assistant', markdown: '', reasoning: '', status: 'streaming' });
+  chat.appendReasoningChunk('m2', 'Short', { isLast: false });
+  chat.appendReasoningChunk('m2', ' thought', { isLast: true });
+  const second = transcript().querySelector('[data-message-id="m2"] .md-chat-reasoning');
+  assert.equal(second.dataset.kyvDone, 'true');
+  assert.equal(second.dataset.kyvExpanded, 'false');
 });
 
 test('a replaced list keeps the elements of the messages that stay, in the new order', () => {

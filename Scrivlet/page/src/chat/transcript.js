@@ -326,7 +326,7 @@ export function createTranscript({ win, container, renderer, config, chat, post,
       }
       apply(entry, { ...current(entry), markdown: entry.markdown + asText(text), status });
     },
-    appendReasoningChunk(id, text) {
+    appendReasoningChunk(id, text, isLast) {
       const key = asText(id);
       const entry = find(key);
       if (!entry) {
@@ -334,6 +334,8 @@ export function createTranscript({ win, container, renderer, config, chat, post,
         return;
       }
       const status = entry.status === 'pending' ? 'streaming' : entry.status;
+      // The last reasoning chunk ends the thinking, even before an answer.
+      if (isLast) entry.reasoningFinished = true;
       apply(entry, { ...current(entry), reasoning: entry.reasoning + asText(text), status });
     },
     finishReasoning(id) {

@@ -140,7 +140,9 @@ export function installChatApi(shell) {
       state.transcript.appendChunk(id, text, isLast);
       if (isLast) state.rendered();
     }),
-    appendReasoningChunk: guarded((id, text) => state.transcript.appendReasoningChunk(id, text)),
+    appendReasoningChunk: guarded((id, text, options) => {
+      state.transcript.appendReasoningChunk(id, text, options != null && options.isLast === true);
+    }),
     finishReasoning: guarded((id) => state.transcript.finishReasoning(id)),
     setReasoningVisible: guarded((id, visible) => state.transcript.setReasoningVisible(id, visible)),
     finishMessage: guarded((id) => state.transcript.finishMessage(id), { rendered: true }),
