@@ -111,6 +111,16 @@ TEST(ChatRecoveryTests, heightsWhileAMessageStreamsArriveOncePerIntervalAndNavig
     ASSERT_TRUE(harness.waitForEvents(ChatKind::heightChanged, 2));
     EXPECT_EQ(harness.descriptions(), QStringList({u"heightChanged 100"_s, u"heightChanged 140"_s}));
 
+    // A held-back height that comes back to the one the host has is
+    // dropped: it would otherwise arrive later and undo the return.
+    harness.events().clear();
+    settle(250);
+    harness.evaluate(uR"([200, 220, 200].forEach(function (h) {
+  window.webkit.messageHandlers.contentHeightChanged.postMessage({ height: h }); }); true)"_s);
+    ASSERT_TRUE(harness.sync());
+    settle(400);
+    EXPECT_EQ(harness.descriptions(), QStringList(u"heightChanged 200"_s));
+
     // Once nothing streams, every change passes at once.
     harness.controller().finishMessage(u"s"_s);
     harness.events().clear();
