@@ -126,13 +126,17 @@ TEST(ChatViewTests, updatesReachThePageAsCommandsAndTheProxyFollowsTheView)
     MarkdownChatRenderProxy first;
     MarkdownChatRenderProxy second;
     const QList<Message> start = {msg(u"a", u"Hel", Status::streaming)};
-    MarkdownChatRenderView view(start, chatTestOptions(), &first, {}, packagesWithPage(folder, recordingChatPage()));
+    bool ready = false;
+    MarkdownChatRenderView view(
+        start, chatTestOptions(), &first,
+        [&](const MarkdownChatRenderEvent &event) { ready = ready || event.kind() == ChatKind::ready; },
+        packagesWithPage(folder, recordingChatPage()));
     view.controller()->setFlushScheduler([](double) {});
     view.resize(400, 300);
     view.show();
     EXPECT_EQ(first.viewController(), view.controller());
     QWebEnginePage &page = *view.controller()->webView()->page();
-    ASSERT_TRUE(waitFor([&] { return view.controller()->isRendererReady(); }));
+    ASSERT_TRUE(waitFor([&] { return ready; }));
     const auto calls = [&] {
         settle(50);
         return evaluate(page, u"JSON.stringify(window.calls)"_s).toString();
