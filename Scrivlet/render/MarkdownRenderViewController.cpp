@@ -1,16 +1,16 @@
 #include "MarkdownRenderViewController.h"
 
 #include "RendererBridge.h"
-#include <Scrivlet/core/MarkdownPlatformError.h>
+#include <Scrivlet/options/MarkdownWebViewFactory.h>
 #include <Scrivlet/style/MarkdownCSS.h>
 #include <Scrivlet/web/MarkdownLinkOpener.h>
+#include <Scrivlet/web/MarkdownPageBridging.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
 #include <Scrivlet/web/MarkdownWebView.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantMap>
@@ -26,41 +26,12 @@ Q_LOGGING_CATEGORY(lcController, "scrivlet.controller")
 
 using Reason = MarkdownRenderError::Reason;
 
-// The domain of a script evaluation that threw in the page.
-const QString scriptErrorDomain = QStringLiteral("Scrivlet.JavaScript");
-
-std::optional<QString> serializedArguments(const QJsonArray &arguments)
-{
-    QStringList texts;
-    for (const QJsonValue &argument : arguments) {
-        const QByteArray array = QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact);
-        if (array.size() < 3 || !array.startsWith('[') || !array.endsWith(']'))
-            return std::nullopt;
-        texts.append(QString::fromUtf8(array.mid(1, array.size() - 2)));
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
 MarkdownRenderError repeatedTermination()
 {
     return MarkdownRenderError(Reason::webContentProcessTerminated,
                                QStringLiteral("The web content process was terminated repeatedly; the renderer has "
                                               "stopped. Reload to try again."),
                                std::nullopt);
-}
-
-MarkdownColor::Appearance appearanceFor(MarkdownRenderOptions::ColorScheme scheme, const QWidget *widget)
-{
-    switch (scheme) {
-    case MarkdownRenderOptions::ColorScheme::light:
-        return MarkdownColor::Appearance::light;
-    case MarkdownRenderOptions::ColorScheme::dark:
-        return MarkdownColor::Appearance::dark;
-    case MarkdownRenderOptions::ColorScheme::automatic:
-        break;
-    }
-    const QColor window = widget ? widget->palette().color(QPalette::Window) : QPalette().color(QPalette::Window);
-    return window.lightness() < 128 ? MarkdownColor::Appearance::dark : MarkdownColor::Appearance::light;
 }
 
 } // namespace
@@ -114,13 +85,7 @@ MarkdownRenderViewController::~MarkdownRenderViewController()
 MarkdownWebView *MarkdownRenderViewController::makeWebView(const MarkdownRenderOptions &options,
                                                            MarkdownRenderPackages packages, QWidget *parent)
 {
-    auto *view = new MarkdownWebView(std::move(packages), options.fonts, options.markdown.diagrams, parent);
-    view->setScrollEnabled(options.isScrollEnabled);
-    const QColor &background = options.backgroundColor.resolved(appearanceFor(options.colorScheme, parent));
-    const auto components = MarkdownColor::srgbComponents(background);
-    if (components && (*components)[3] > 0)
-        view->page()->setBackgroundColor(background);
-    return view;
+    return MarkdownWebViewFactory::make(options, std::move(packages), parent);
 }
 
 void MarkdownRenderViewController::setLinkOpener(LinkOpener opener)
@@ -235,34 +200,25 @@ void MarkdownRenderViewController::perform(const PendingCommand &command)
 
 void MarkdownRenderViewController::callPage(const QString &function, const QJsonArray &arguments)
 {
-    const std::optional<QString> serialized = serializedArguments(arguments);
-    if (!serialized) {
+    const std::optional<QString> call = MarkdownPageBridging::callText(function, arguments);
+    if (!call) {
         raise(MarkdownRenderEvent::error(MarkdownRenderError::serializationFailure()));
         return;
     }
-    evaluate(function + QLatin1Char('(') + *serialized + QLatin1Char(')'));
+    evaluate(*call);
 }
 
 void MarkdownRenderViewController::evaluate(const QString &expression)
 {
-    // The engine gives no word of a script that threw, so the call reports
-    // its own exception.
-    const QString script = QStringLiteral("(function () { try { ") + expression
-        + QStringLiteral("; return null; } catch (error) { return { exception: String(error && "
-                         "error.message || error) }; } })()");
     QPointer<MarkdownRenderViewController> self(this);
     const quint64 generation = m_pageGeneration;
-    m_webView->page()->runJavaScript(script, [self, generation](const QVariant &result) {
-        if (!self || generation != self->m_pageGeneration)
-            return;
-        const QVariantMap answer = result.toMap();
-        if (!answer.contains(QStringLiteral("exception")))
-            return;
-        const MarkdownPlatformError failure(scriptErrorDomain, 4,
-                                            QStringLiteral("A JavaScript exception occurred: ")
-                                                + answer.value(QStringLiteral("exception")).toString());
-        self->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::renderFailed)));
-    });
+    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(expression),
+                                     [self, generation](const QVariant &result) {
+                                         if (!self || generation != self->m_pageGeneration)
+                                             return;
+                                         if (auto failure = MarkdownPageBridging::guardedFailure(result))
+                                             self->raise(MarkdownRenderEvent::error(*failure));
+                                     });
 }
 
 void MarkdownRenderViewController::loadFirstPage()
@@ -337,11 +293,7 @@ void MarkdownRenderViewController::recoverFromTermination()
 
     // A document that kills its render process every time would otherwise
     // be reloaded for ever.
-    const double now = HeightChangeLimiter::uptime();
-    while (!m_terminations.empty() && m_terminations.front() < now - recoveryWindowSeconds)
-        m_terminations.pop_front();
-    m_terminations.push_back(now);
-    const bool givesUp = m_terminations.size() > std::size_t(maximumRecoveries);
+    const bool givesUp = !m_recoveries.noteTermination(HeightChangeLimiter::uptime());
 
     const MarkdownRenderError error = givesUp ? repeatedTermination() : MarkdownRenderError::webContentTermination();
     qCWarning(lcController).noquote() << error.description();

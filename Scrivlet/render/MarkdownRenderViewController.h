@@ -2,6 +2,7 @@
 
 #include "MarkdownRenderEvent.h"
 #include <Scrivlet/core/HeightChangeLimiter.h>
+#include <Scrivlet/core/MarkdownRecoveryBudget.h>
 #include <Scrivlet/options/MarkdownRenderOptions.h>
 #include <Scrivlet/packages/MarkdownRenderPackages.h>
 
@@ -11,7 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,8 +48,8 @@ public:
 
     // A render process that dies is replaced this many times within the
     // window; dying once more shows the fallback page instead.
-    static constexpr int maximumRecoveries = 3;
-    static constexpr double recoveryWindowSeconds = 30;
+    static constexpr int maximumRecoveries = MarkdownRecoveryBudget::maximumRecoveries;
+    static constexpr double recoveryWindowSeconds = MarkdownRecoveryBudget::windowSeconds;
 
     // The options are copied and fixed for the controller's life. An initial
     // text is the first command. The page starts loading once control
@@ -163,8 +163,7 @@ private:
     QString m_contentBuffer;
     HeightChangeLimiter m_heightLimiter;
     QTimer m_heightTimer;
-    // Uptimes of the recent render process deaths.
-    std::deque<double> m_terminations;
+    MarkdownRecoveryBudget m_recoveries;
 
     // Declared in the order they are made; the destructor deletes the web
     // view (its page before its profile) first, while the channel it was

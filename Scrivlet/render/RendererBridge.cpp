@@ -1,19 +1,17 @@
 #include "RendererBridge.h"
 
 #include "MarkdownRenderViewController.h"
-#include <Scrivlet/core/MarkdownPlatformError.h>
 #include <Scrivlet/core/MarkdownRenderKit.h>
 #include <Scrivlet/options/MarkdownPageConfiguration.h>
 #include <Scrivlet/preview/MarkdownImagePreviewWindow.h>
 #include <Scrivlet/web/MarkdownInteractionRules.h>
-#include <Scrivlet/web/MarkdownLinkOpener.h>
+#include <Scrivlet/web/MarkdownPageBridging.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QMetaEnum>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
 
@@ -25,34 +23,9 @@ Q_LOGGING_CATEGORY(lcBridge, "scrivlet.bridge")
 
 using Reason = MarkdownRenderError::Reason;
 
-QString jsonText(const QJsonValue &value)
-{
-    // A lone value cannot be a JSON document; inside an array it can, and the
-    // brackets come off again.
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    if (array.size() < 2 || !array.startsWith('[') || !array.endsWith(']'))
-        return {};
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-std::optional<QString> stringValue(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
-QWebEngineScript mainFrameScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
+using MarkdownPageBridging::jsonText;
+using MarkdownPageBridging::mainFrameScript;
+using MarkdownPageBridging::stringValue;
 
 } // namespace
 
@@ -113,29 +86,8 @@ QString RendererBridge::configurationScriptSource(const MarkdownRenderOptions &o
     QString configuration = jsonText(MarkdownPageConfiguration::pageConfiguration(options));
     if (configuration.isEmpty())
         configuration = QStringLiteral("{}");
-    return QStringLiteral("window.MarkdownWebViewConfig = ") + configuration + QStringLiteral(R"(;
-(function () {
-  var config = window.MarkdownWebViewConfig;
-  var interaction = (config && config.interaction) || {};
-  function mark(root) {
-    if (interaction.links === 'disabled') root.setAttribute('data-md-links', 'disabled');
-    if (interaction.images === 'disabled') root.setAttribute('data-md-images', 'disabled');
-    if (interaction.codeCopy === false) root.setAttribute('data-md-code-copy', 'disabled');
-  }
-  if (document.documentElement) {
-    mark(document.documentElement);
-    return;
-  }
-  // The engine runs this before the parser has made the root element; it
-  // is marked as soon as it is there, before any script of the page runs.
-  var observer = new MutationObserver(function () {
-    if (!document.documentElement) return;
-    observer.disconnect();
-    mark(document.documentElement);
-  });
-  observer.observe(document, { childList: true });
-})();
-)");
+    return QStringLiteral("window.MarkdownWebViewConfig = ") + configuration + QLatin1Char(';')
+        + MarkdownPageBridging::interactionMarkSource();
 }
 
 QString RendererBridge::eventScriptSource(const MarkdownInteractionOptions &interaction)
@@ -201,22 +153,16 @@ QString RendererBridge::eventScriptSource(const MarkdownInteractionOptions &inte
 
 RendererBridge::Message RendererBridge::parseMessage(const QString &handlerName, const QJsonValue &body)
 {
-    const QJsonObject object = body.toObject();
-    const QJsonValue action = object.value(QStringLiteral("action"));
-    const QJsonValue payload = object.value(QStringLiteral("payload"));
-    return {action.isString() ? action.toString() : handlerName, payload.isObject() ? payload.toObject() : object};
+    auto [action, payload] = MarkdownPageBridging::parseMessage(handlerName, body);
+    return {std::move(action), std::move(payload)};
 }
 
 MarkdownRenderError RendererBridge::errorFromPayload(const QJsonObject &payload, MarkdownRenderError::Reason reason)
 {
-    QString message
-        = stringValue(payload, QStringLiteral("error"))
-              .value_or(
-                  stringValue(payload, QStringLiteral("message")).value_or(MarkdownRenderError::pageFailureMessage()));
-    return MarkdownRenderError(reason, std::move(message), std::nullopt);
+    return MarkdownPageBridging::errorFromPayload(payload, reason);
 }
 
-double RendererBridge::numberValue(const QJsonValue &value) { return value.isDouble() ? value.toDouble() : 0; }
+double RendererBridge::numberValue(const QJsonValue &value) { return MarkdownPageBridging::numberValue(value); }
 
 void RendererBridge::handleMessage(const QString &handlerName, const QJsonValue &body)
 {
@@ -266,31 +212,10 @@ void RendererBridge::dispatch(MarkdownRenderViewController &owner, const Message
 
 void RendererBridge::linkTap(MarkdownRenderViewController &owner, const QJsonObject &payload)
 {
-    const MarkdownInteractionOptions &interaction = owner.options().interaction;
-    if (interaction.links != MarkdownInteractionPolicy::automatic) {
-        if (const auto decided = MarkdownInteractionRules::linkTap(interaction, payload))
-            owner.raise(MarkdownRenderEvent::action(*decided));
-        return;
-    }
-    // The rules decide as if the host handled links; the opening itself goes
-    // through the controller's opener, which a host (or a test) may replace.
-    // Whatever schemes a host allowed, an opener is only ever handed web and
-    // mail links: a replaced one cannot be trusted to check them itself.
-    MarkdownInteractionOptions reporting = interaction;
-    reporting.links = MarkdownInteractionPolicy::handledByHost;
-    auto decided = MarkdownInteractionRules::linkTap(reporting, payload);
-    if (!decided)
-        return;
-    if (const auto *tapped = decided->as<MarkdownRenderAction::LinkTapped>()) {
-        const QUrl url = tapped->url;
-        if (MarkdownLinkOpener::accepts(url) && owner.openLink(url)) {
-            decided = MarkdownRenderAction::didOpenLink(url);
-        } else {
-            const QString href = payload.value(QStringLiteral("href")).toString();
-            decided = MarkdownRenderAction::linkBlocked(href, MarkdownInteractionRules::writtenScheme(href));
-        }
-    }
-    owner.raise(MarkdownRenderEvent::action(*decided));
+    const auto decided = MarkdownPageBridging::answerLinkTap(owner.options().interaction, payload,
+                                                             [&owner](const QUrl &url) { return owner.openLink(url); });
+    if (decided)
+        owner.raise(MarkdownRenderEvent::action(*decided));
 }
 
 void RendererBridge::imageTap(MarkdownRenderViewController &owner, const QJsonObject &payload)
@@ -323,19 +248,12 @@ void RendererBridge::copyMarkdownText(MarkdownRenderViewController &owner, const
 
 void RendererBridge::loadingChanged(const QWebEngineLoadingInfo &info)
 {
-    // A stopped load (one replaced by the next, or a navigation the page
-    // refused) is no failure. Nor is a load that failed without any error:
-    // that is how the engine ends a load whose render process died, which
-    // is reported, and recovered from, on its own.
-    if (!m_owner || info.status() != QWebEngineLoadingInfo::LoadFailedStatus
-        || info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
+    if (!m_owner)
         return;
-    const char *domain = QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>().valueToKey(info.errorDomain());
-    const MarkdownPlatformError failure(QStringLiteral("QtWebEngine.")
-                                            + QString::fromLatin1(domain ? domain : "UnknownErrorDomain"),
-                                        info.errorCode(), info.errorString());
-    qCWarning(lcBridge) << "a page load failed:" << failure.domain() << failure.code();
-    m_owner->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::webViewLoadFailed)));
+    if (const auto failure = MarkdownPageBridging::loadFailure(info)) {
+        qCWarning(lcBridge) << "a page load failed:" << failure->underlyingCode().value_or(QString());
+        m_owner->raise(MarkdownRenderEvent::error(*failure));
+    }
 }
 
 } // namespace Scrivlet

@@ -1,0 +1,595 @@
+#include "MarkdownChatRenderViewController.h"
+
+#include "ChatRendererBridge.h"
+#include <Scrivlet/options/MarkdownWebViewFactory.h>
+#include <Scrivlet/style/MarkdownCSS.h>
+#include <Scrivlet/web/MarkdownLinkOpener.h>
+#include <Scrivlet/web/MarkdownPageBridging.h>
+#include <Scrivlet/web/MarkdownWebPage.h>
+#include <Scrivlet/web/MarkdownWebView.h>
+#include <Scrivlet/web/ScriptMessageChannel.h>
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace Scrivlet {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcChat, "scrivlet.chat")
+
+using Reason = MarkdownRenderError::Reason;
+using Status = MarkdownChatMessage::Status;
+
+const QString renderer = QStringLiteral("window.MarkdownChatRenderer.");
+
+MarkdownRenderError chatTermination()
+{
+    return MarkdownRenderError(Reason::webContentProcessTerminated,
+                               QStringLiteral("The web content process was terminated; the chat renderer is reloading "
+                                              "and will restore the conversation."),
+                               std::nullopt);
+}
+
+MarkdownRenderError repeatedTermination()
+{
+    return MarkdownRenderError(Reason::webContentProcessTerminated,
+                               QStringLiteral("The web content process was terminated repeatedly; the chat renderer "
+                                              "has stopped."),
+                               std::nullopt);
+}
+
+QJsonArray pageObjects(const QList<MarkdownChatMessage> &messages)
+{
+    QJsonArray result;
+    for (const MarkdownChatMessage &message : messages)
+        result.append(message.pageObject());
+    return result;
+}
+
+QJsonObject isLast(bool value) { return {{QStringLiteral("isLast"), value}}; }
+
+} // namespace
+
+MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatRenderOptions options,
+                                                                   QList<MarkdownChatMessage> initialMessages,
+                                                                   QWidget *parent)
+    : MarkdownChatRenderViewController(std::move(options), std::move(initialMessages),
+                                       MarkdownRenderPackages::standard(), parent)
+{
+}
+
+MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatRenderOptions options,
+                                                                   QList<MarkdownChatMessage> initialMessages,
+                                                                   MarkdownRenderPackages packages, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_packages(std::move(packages))
+    , m_linkOpener(&MarkdownLinkOpener::open)
+{
+    m_webView = MarkdownWebViewFactory::make(m_options.renderOptions, m_packages, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webView);
+    setFocusProxy(m_webView);
+
+    m_channel = std::make_unique<ScriptMessageChannel>();
+    m_bridge = std::make_unique<ChatRendererBridge>(this);
+    attach(*m_webView->markdownPage());
+
+    m_heightTimer.setSingleShot(true);
+    m_heightTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_heightTimer, &QTimer::timeout, this, &MarkdownChatRenderViewController::firePendingHeight);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_flushTimer, &QTimer::timeout, this, &MarkdownChatRenderViewController::runScheduledFlush);
+
+    if (!initialMessages.isEmpty())
+        setMessages(initialMessages);
+    QMetaObject::invokeMethod(this, &MarkdownChatRenderViewController::loadFirstPage, Qt::QueuedConnection);
+}
+
+MarkdownChatRenderViewController::~MarkdownChatRenderViewController()
+{
+    m_heightTimer.stop();
+    m_flushTimer.stop();
+    m_flushScheduled = false;
+    m_bridge->detach();
+    ++m_pageGeneration;
+    delete m_webView;
+    m_webView = nullptr;
+}
+
+void MarkdownChatRenderViewController::setLinkOpener(LinkOpener opener)
+{
+    m_linkOpener = opener ? std::move(opener) : LinkOpener(&MarkdownLinkOpener::open);
+}
+
+void MarkdownChatRenderViewController::setMessages(const QList<MarkdownChatMessage> &messages)
+{
+    submit({PendingCommand::Kind::setMessages, messages});
+}
+
+void MarkdownChatRenderViewController::appendMessage(const MarkdownChatMessage &message)
+{
+    submit({PendingCommand::Kind::appendMessage, {message}});
+}
+
+void MarkdownChatRenderViewController::updateMessage(const MarkdownChatMessage &message)
+{
+    submit({PendingCommand::Kind::updateMessage, {message}, message.id});
+}
+
+void MarkdownChatRenderViewController::appendChunk(const QString &chunk, const QString &messageID, bool isFinal)
+{
+    submit({PendingCommand::Kind::appendChunk, {}, messageID, chunk, isFinal});
+}
+
+void MarkdownChatRenderViewController::appendReasoningChunk(const QString &chunk, const QString &messageID,
+                                                            bool isFinal)
+{
+    submit({PendingCommand::Kind::appendReasoningChunk, {}, messageID, chunk, isFinal});
+}
+
+void MarkdownChatRenderViewController::finishReasoning(const QString &messageID)
+{
+    submit({PendingCommand::Kind::finishReasoning, {}, messageID});
+}
+
+void MarkdownChatRenderViewController::setReasoningExpanded(bool expanded, const QString &messageID)
+{
+    submit({PendingCommand::Kind::setReasoningExpanded, {}, messageID, {}, expanded});
+}
+
+void MarkdownChatRenderViewController::finishMessage(const QString &messageID)
+{
+    submit({PendingCommand::Kind::finishMessage, {}, messageID});
+}
+
+void MarkdownChatRenderViewController::removeMessage(const QString &messageID)
+{
+    submit({PendingCommand::Kind::removeMessage, {}, messageID});
+}
+
+void MarkdownChatRenderViewController::clear() { submit({PendingCommand::Kind::clear}); }
+
+void MarkdownChatRenderViewController::scrollToMessage(const QString &messageID, double offset, bool animated)
+{
+    submit({PendingCommand::Kind::scrollToMessage, {}, messageID, {}, animated, offset});
+}
+
+void MarkdownChatRenderViewController::scrollToBottom(bool animated)
+{
+    submit({PendingCommand::Kind::scrollToBottom, {}, {}, {}, animated});
+}
+
+void MarkdownChatRenderViewController::contentHeight(std::function<void(double height)> done) const
+{
+    // The engine answers pending evaluations with nothing when a page is
+    // deleted, so the answer is passed on from the event loop, to a
+    // controller that still exists.
+    QPointer<MarkdownChatRenderViewController> self(const_cast<MarkdownChatRenderViewController *>(this));
+    m_webView->page()->runJavaScript(
+        QStringLiteral("window.MarkdownChatRenderer && window.MarkdownChatRenderer.getContentHeight()"),
+        [self, done = std::move(done)](const QVariant &result) {
+            if (!self)
+                return;
+            const int type = result.typeId();
+            const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+                || type == QMetaType::UInt || type == QMetaType::ULongLong;
+            const double height = isNumber ? result.toDouble() : 0;
+            QMetaObject::invokeMethod(
+                self.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); },
+                Qt::QueuedConnection);
+        });
+}
+
+void MarkdownChatRenderViewController::contentSizeCategoryDidChange() { applyFontSize(); }
+
+void MarkdownChatRenderViewController::submit(PendingCommand command)
+{
+    applyToMirror(command);
+    if (!isTakingCommands()) {
+        // Waiting commands are never merged: they are replayed one by one.
+        m_pendingCommands.append(std::move(command));
+        return;
+    }
+    const bool isChunk = command.kind == PendingCommand::Kind::appendChunk
+        || command.kind == PendingCommand::Kind::appendReasoningChunk;
+    if (isChunk && m_options.chunkCoalescingInterval > 0) {
+        coalesce(command);
+        return;
+    }
+    // A buffered chunk always reaches the page before any later command.
+    flushChunks();
+    send(command);
+}
+
+void MarkdownChatRenderViewController::applyToMirror(const PendingCommand &command)
+{
+    const auto find = [this](const QString &id) -> MarkdownChatMessage * {
+        for (MarkdownChatMessage &message : m_messages) {
+            if (message.id == id)
+                return &message;
+        }
+        return nullptr;
+    };
+    const auto markStreaming = [this](const QString &id, bool streaming) {
+        if (streaming)
+            m_streamingMessageIDs.insert(id);
+        else
+            m_streamingMessageIDs.remove(id);
+    };
+    using Kind = PendingCommand::Kind;
+    switch (command.kind) {
+    case Kind::setMessages:
+        m_messages = command.messages;
+        m_streamingMessageIDs.clear();
+        for (const MarkdownChatMessage &message : m_messages) {
+            if (message.status == Status::streaming)
+                m_streamingMessageIDs.insert(message.id);
+        }
+        break;
+    case Kind::appendMessage: {
+        const MarkdownChatMessage &message = command.messages.first();
+        m_messages.append(message);
+        if (message.status == Status::streaming)
+            m_streamingMessageIDs.insert(message.id);
+        break;
+    }
+    case Kind::updateMessage: {
+        const MarkdownChatMessage &message = command.messages.first();
+        if (MarkdownChatMessage *found = find(command.id))
+            *found = message;
+        else
+            m_messages.append(message);
+        markStreaming(command.id, message.status == Status::streaming);
+        break;
+    }
+    case Kind::appendChunk: {
+        const Status status = command.flag ? Status::completed : Status::streaming;
+        if (MarkdownChatMessage *found = find(command.id)) {
+            found->markdown += command.text;
+            found->status = status;
+        } else {
+            m_messages.append(
+                MarkdownChatMessage(command.id, MarkdownChatMessage::Role::assistant, command.text, QString(), status));
+        }
+        markStreaming(command.id, !command.flag);
+        break;
+    }
+    case Kind::appendReasoningChunk:
+        if (MarkdownChatMessage *found = find(command.id)) {
+            found->reasoning += command.text;
+            if (found->status == Status::pending)
+                found->status = Status::streaming;
+        } else {
+            m_messages.append(MarkdownChatMessage(command.id, MarkdownChatMessage::Role::assistant, QString(),
+                                                  command.text, Status::streaming));
+        }
+        m_streamingMessageIDs.insert(command.id);
+        break;
+    case Kind::finishMessage:
+        if (MarkdownChatMessage *found = find(command.id))
+            found->status = Status::completed;
+        m_streamingMessageIDs.remove(command.id);
+        break;
+    case Kind::removeMessage:
+        m_messages.removeIf([&](const MarkdownChatMessage &message) { return message.id == command.id; });
+        m_streamingMessageIDs.remove(command.id);
+        break;
+    case Kind::clear:
+        m_messages.clear();
+        m_streamingMessageIDs.clear();
+        break;
+    case Kind::finishReasoning:
+    case Kind::setReasoningExpanded:
+    case Kind::scrollToBottom:
+    case Kind::scrollToMessage:
+        break;
+    }
+}
+
+void MarkdownChatRenderViewController::coalesce(const PendingCommand &command)
+{
+    using Channel = ChatChunkBuffer::Channel;
+    const Channel channel = command.kind == PendingCommand::Kind::appendChunk ? Channel::answer : Channel::reasoning;
+    std::optional<ChatChunkBuffer::Chunk> earlier;
+    if (m_chunkBuffer.id && (*m_chunkBuffer.id != command.id || m_chunkBuffer.channel != channel))
+        earlier = m_chunkBuffer.take();
+    m_chunkBuffer.id = command.id;
+    m_chunkBuffer.channel = channel;
+    m_chunkBuffer.text += command.text;
+    m_chunkBuffer.isFinal = m_chunkBuffer.isFinal || command.flag;
+    if (earlier)
+        sendChunk(*earlier);
+    if (m_chunkBuffer.isFinal) {
+        flushChunks();
+        return;
+    }
+    if (m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    if (m_flushScheduler)
+        m_flushScheduler(m_options.chunkCoalescingInterval);
+    else
+        m_flushTimer.start(std::max(1, int(std::ceil(m_options.chunkCoalescingInterval * 1000))));
+}
+
+void MarkdownChatRenderViewController::runScheduledFlush()
+{
+    if (!m_flushScheduled)
+        return;
+    m_flushScheduled = false;
+    flushChunks();
+}
+
+void MarkdownChatRenderViewController::cancelFlush()
+{
+    m_flushScheduled = false;
+    m_flushTimer.stop();
+}
+
+void MarkdownChatRenderViewController::flushChunks()
+{
+    cancelFlush();
+    if (const auto chunk = m_chunkBuffer.take())
+        sendChunk(*chunk);
+}
+
+void MarkdownChatRenderViewController::sendChunk(const ChatChunkBuffer::Chunk &chunk)
+{
+    const auto kind = chunk.channel == ChatChunkBuffer::Channel::answer ? PendingCommand::Kind::appendChunk
+                                                                        : PendingCommand::Kind::appendReasoningChunk;
+    send({kind, {}, chunk.id, chunk.text, chunk.isFinal});
+}
+
+void MarkdownChatRenderViewController::send(const PendingCommand &command)
+{
+    using Kind = PendingCommand::Kind;
+    QString function;
+    QJsonArray arguments;
+    switch (command.kind) {
+    case Kind::setMessages:
+        function = QStringLiteral("setMessages");
+        arguments.append(pageObjects(command.messages));
+        break;
+    case Kind::appendMessage:
+        function = QStringLiteral("appendMessage");
+        arguments = {command.messages.first().pageObject()};
+        break;
+    case Kind::updateMessage:
+        function = QStringLiteral("updateMessage");
+        arguments = {command.id, command.messages.first().pageObject()};
+        break;
+    case Kind::appendChunk:
+        function = QStringLiteral("appendChunk");
+        arguments = {command.id, command.text, isLast(command.flag)};
+        break;
+    case Kind::appendReasoningChunk:
+        function = QStringLiteral("appendReasoningChunk");
+        arguments = {command.id, command.text, isLast(command.flag)};
+        break;
+    case Kind::finishReasoning:
+        function = QStringLiteral("finishReasoning");
+        arguments = {command.id};
+        break;
+    case Kind::setReasoningExpanded:
+        function = QStringLiteral("setReasoningVisible");
+        arguments = {command.id, command.flag};
+        break;
+    case Kind::finishMessage:
+        function = QStringLiteral("finishMessage");
+        arguments = {command.id};
+        break;
+    case Kind::removeMessage:
+        function = QStringLiteral("removeMessage");
+        arguments = {command.id};
+        break;
+    case Kind::scrollToBottom:
+        function = QStringLiteral("scrollToBottom");
+        arguments = {command.flag};
+        break;
+    case Kind::scrollToMessage:
+        function = QStringLiteral("scrollToMessage");
+        arguments = {command.id,
+                     QJsonObject{{QStringLiteral("offset"), std::isfinite(command.offset) ? command.offset : 0},
+                                 {QStringLiteral("animated"), command.flag}}};
+        break;
+    case Kind::clear:
+        evaluate(QStringLiteral("window.MarkdownChatRenderer.clearMessages()"));
+        return;
+    }
+    const std::optional<QString> call = MarkdownPageBridging::callText(renderer + function, arguments);
+    if (!call) {
+        raise(MarkdownChatRenderEvent::error(MarkdownRenderError::serializationFailure()));
+        return;
+    }
+    evaluate(*call);
+}
+
+void MarkdownChatRenderViewController::evaluate(const QString &expression)
+{
+    ++m_commandEvaluations;
+    QPointer<MarkdownChatRenderViewController> self(this);
+    const quint64 generation = m_pageGeneration;
+    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(expression),
+                                     [self, generation](const QVariant &result) {
+                                         if (!self || generation != self->m_pageGeneration)
+                                             return;
+                                         if (auto failure = MarkdownPageBridging::guardedFailure(result))
+                                             self->raise(MarkdownChatRenderEvent::error(*failure));
+                                     });
+}
+
+void MarkdownChatRenderViewController::loadFirstPage()
+{
+    if (!m_pageRequested)
+        loadPage();
+}
+
+void MarkdownChatRenderViewController::loadPage()
+{
+    m_pageRequested = true;
+    const quint64 generation = ++m_pageGeneration;
+    setRendererReady(false);
+    MarkdownWebPage &page = livePage();
+    // The page is served on our scheme, where a package that cannot be
+    // produced would only be a failed load; opening it here first gives the
+    // host the reason.
+    try {
+        [[maybe_unused]] const QString html = m_packages.renderPageHtml();
+    } catch (...) {
+        const MarkdownRenderError error = makeRenderError(std::current_exception(), Reason::unknown);
+        qCWarning(lcChat).noquote() << "the render page cannot be produced:" << error.description();
+        QPointer<MarkdownChatRenderViewController> self(this);
+        raise(MarkdownChatRenderEvent::error(error));
+        if (self && generation == m_pageGeneration)
+            page.showFallbackPage(error.message());
+        return;
+    }
+    page.loadRenderPage();
+}
+
+void MarkdownChatRenderViewController::setRendererReady(bool ready)
+{
+    m_rendererReady = ready;
+    m_replaying = ready;
+    m_webView->markdownPage()->setRendererReady(ready);
+}
+
+void MarkdownChatRenderViewController::pageReady()
+{
+    setRendererReady(true);
+    if (m_options.renderOptions.respectsDynamicType)
+        applyFontSize();
+    QPointer<MarkdownChatRenderViewController> self(this);
+    const quint64 generation = m_pageGeneration;
+    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(QStringLiteral(
+                                         "window.MarkdownChatRenderer && window.MarkdownChatRenderer.mount()")),
+                                     [self, generation](const QVariant &result) {
+                                         if (self)
+                                             self->mounted(generation, result);
+                                     });
+}
+
+void MarkdownChatRenderViewController::mounted(quint64 generation, const QVariant &result)
+{
+    if (generation != m_pageGeneration || !m_rendererReady)
+        return;
+    QPointer<MarkdownChatRenderViewController> self(this);
+    if (auto failure = MarkdownPageBridging::guardedFailure(result))
+        raise(MarkdownChatRenderEvent::error(*failure));
+    if (!self || generation != m_pageGeneration)
+        return;
+    raise(MarkdownChatRenderEvent::ready());
+    // Commands given meanwhile, from the ready handler or any other, have
+    // joined the end of the queue, so they follow what was already waiting.
+    while (self && generation == m_pageGeneration && m_rendererReady && !m_pendingCommands.isEmpty())
+        send(m_pendingCommands.takeFirst());
+    if (!self || generation != m_pageGeneration || !m_rendererReady)
+        return;
+    m_replaying = false;
+    flushChunks();
+}
+
+void MarkdownChatRenderViewController::applyFontSize()
+{
+    if (!m_rendererReady)
+        return;
+    const QString size = MarkdownCSS::px(MarkdownCSS::roundedToTenth(m_options.renderOptions.baseFontSize));
+    m_webView->page()->runJavaScript(QStringLiteral("window.MarkdownRender && window.MarkdownRender.setFontSize('")
+                                     + size + QStringLiteral("')"));
+}
+
+void MarkdownChatRenderViewController::recoverFromTermination()
+{
+    m_pageDied = true;
+    setRendererReady(false);
+    // Whatever was buffered or waiting is already in the copy of the
+    // conversation, which the next page is handed whole; sending a buffered
+    // chunk as well would show its text twice.
+    cancelFlush();
+    m_chunkBuffer = ChatChunkBuffer();
+    m_pendingCommands.clear();
+    if (!m_messages.isEmpty())
+        m_pendingCommands.append({PendingCommand::Kind::setMessages, m_messages});
+
+    const bool givesUp = !m_recoveries.noteTermination(HeightChangeLimiter::uptime());
+    const MarkdownRenderError error = givesUp ? repeatedTermination() : chatTermination();
+    qCWarning(lcChat).noquote() << error.description();
+    QPointer<MarkdownChatRenderViewController> self(this);
+    const quint64 generation = m_pageGeneration;
+    raise(MarkdownChatRenderEvent::error(error));
+    if (!self || generation != m_pageGeneration)
+        return;
+    if (givesUp) {
+        ++m_pageGeneration;
+        livePage().showFallbackPage(error.message());
+    } else {
+        loadPage();
+    }
+}
+
+MarkdownWebPage &MarkdownChatRenderViewController::livePage()
+{
+    // A page whose render process died is never navigated again (see
+    // MarkdownWebView::renewPage()).
+    if (m_pageDied) {
+        m_pageDied = false;
+        m_webView->markdownPage()->disconnect(this);
+        m_webView->markdownPage()->disconnect(m_bridge.get());
+        attach(m_webView->renewPage());
+    }
+    return *m_webView->markdownPage();
+}
+
+void MarkdownChatRenderViewController::attach(MarkdownWebPage &page)
+{
+    m_channel->attach(page);
+    m_bridge->install(page, *m_channel);
+    connect(&page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_pageDied = true; });
+}
+
+void MarkdownChatRenderViewController::reportHeight(double height)
+{
+    const HeightChangeLimiter::Step step
+        = m_heightLimiter.report(height, !m_streamingMessageIDs.isEmpty(),
+                                 m_options.renderOptions.heightChangeDebounceInterval, HeightChangeLimiter::uptime());
+    if (step.armTimerAfter)
+        m_heightTimer.start(int(std::ceil(*step.armTimerAfter * 1000)));
+    else if (!m_heightLimiter.isTimerArmed())
+        m_heightTimer.stop();
+    if (step.pass)
+        raise(MarkdownChatRenderEvent::heightChanged(*step.pass));
+}
+
+void MarkdownChatRenderViewController::firePendingHeight()
+{
+    if (const auto height = m_heightLimiter.fire(HeightChangeLimiter::uptime()))
+        raise(MarkdownChatRenderEvent::heightChanged(*height));
+}
+
+void MarkdownChatRenderViewController::noteRenderedHeight(double height)
+{
+    m_heightLimiter.noteRendered(height, HeightChangeLimiter::uptime());
+    m_heightTimer.stop();
+}
+
+void MarkdownChatRenderViewController::raise(const MarkdownChatRenderEvent &event)
+{
+    if (!m_onEvent)
+        return;
+    // A copy, so that a handler may replace itself while it runs.
+    const EventHandler handler = m_onEvent;
+    handler(event);
+}
+
+bool MarkdownChatRenderViewController::openLink(const QUrl &url) const { return m_linkOpener(url); }
+
+} // namespace Scrivlet

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "MarkdownInteractionOptions.h"
+#include <Scrivlet/core/MarkdownRenderAction.h>
+#include <Scrivlet/core/MarkdownRenderError.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+#include <QWebEngineScript>
+
+#include <functional>
+#include <optional>
+
+class QUrl;
+class QWebEngineLoadingInfo;
+
+// What the document and chat controllers share of talking to their page:
+// how a call is written, how its failure comes back, how a message of the
+// page is read, and the host's answer to a link tap.
+namespace Scrivlet::MarkdownPageBridging {
+
+struct Message final {
+    QString action;
+    QJsonObject payload;
+};
+
+// A value as JSON text; empty when it cannot be written.
+QString jsonText(const QJsonValue &value);
+// "function(arg, arg, …)" with each argument as JSON text; nothing when an
+// argument cannot be written.
+std::optional<QString> callText(const QString &function, const QJsonArray &arguments);
+
+// The expression wrapped so that a throw in the page comes back as the
+// evaluation's result; the engine itself gives no word of it.
+QString guardedScript(const QString &expression);
+// The render failure a guarded evaluation answered with, if it threw.
+std::optional<MarkdownRenderError> guardedFailure(const QVariant &result);
+
+// A script for the main world of the main frame only.
+QWebEngineScript mainFrameScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point);
+// Marks the root element from MarkdownWebViewConfig's interaction policies
+// (links, images, code copy disabled), as soon as the root exists. Follows
+// the configuration assignment in the document-creation script.
+QString interactionMarkSource();
+
+// The action is the body's "action" when it is a string, else the
+// handler's name; the payload is the body's "payload" when it is an object,
+// else the body itself when that is an object, else empty.
+Message parseMessage(const QString &handlerName, const QJsonValue &body);
+// "error", else "message", else the page's default failure text.
+MarkdownRenderError errorFromPayload(const QJsonObject &payload, MarkdownRenderError::Reason reason);
+// A number as it is; anything else (missing, text, a Boolean) is 0.
+double numberValue(const QJsonValue &value);
+std::optional<QString> stringValue(const QJsonObject &object, const QString &key);
+
+// The action to report for a "linkTap" payload. Under the automatic policy
+// an allowed web or mail link is handed to opener and reported as opened
+// only when that succeeded; whatever schemes a host allowed, an opener is
+// only ever handed web and mail links, and one it could not open is
+// reported as blocked.
+std::optional<MarkdownRenderAction> answerLinkTap(const MarkdownInteractionOptions &interaction,
+                                                  const QJsonObject &payload,
+                                                  const std::function<bool(const QUrl &)> &opener);
+
+// The failure to report for a page load that failed, or nothing: a stopped
+// load (replaced by the next, or refused) is none, nor is one that failed
+// without an error, which is how the engine ends a load whose render
+// process died (reported and recovered from on its own).
+std::optional<MarkdownRenderError> loadFailure(const QWebEngineLoadingInfo &info);
+
+} // namespace Scrivlet::MarkdownPageBridging
