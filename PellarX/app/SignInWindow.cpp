@@ -6,6 +6,7 @@
 
 #include <PellarKit/localization/L10n.h>
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +84,12 @@ SignInWindow::SignInWindow(const QUrl &start, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
+    // A hairline keeps our bar apart from the provider's page.
+    auto *rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setForegroundRole(QPalette::Mid);
+    layout->addWidget(rule);
     layout->addWidget(m_view, 1);
 
     m_host->setText(start.host());

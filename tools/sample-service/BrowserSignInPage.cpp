@@ -49,7 +49,7 @@ std::string page(const std::string &provider, const std::string &continueUrl, co
   p { font-size: 13px; opacity: 0.7; margin: 0 0 24px; line-height: 1.45; }
   a { display: block; padding: 9px 0; border-radius: 8px; font-size: 14px; text-decoration: none; margin-top: 10px; }
   #continue { background: CanvasText; color: Canvas; font-weight: 600; }
-  #cancel { border: 1px solid color-mix(in srgb, CanvasText 22%, transparent); color: CanvasText; }
+  #cancel { border: 1px solid rgba(128, 128, 128, 0.45); color: CanvasText; }
 </style>
 </head>
 <body>
