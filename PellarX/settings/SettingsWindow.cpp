@@ -26,6 +26,9 @@ using PellarKit::L;
 
 namespace {
 
+// The notes facade is copied into the frame: the call outlives any window.
+QCoro::Task<void> sendSuggestion(PellarKit::NotesService notes, QString text) { co_await notes.suggest(text); }
+
 QPointer<SettingsWindow> &openWindow()
 {
     static QPointer<SettingsWindow> window;
@@ -63,7 +66,9 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     , m_tabs(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("settingsWindow"));
-    const SettingsActions actions = withDefaults(std::move(given));
+    SettingsActions actions = withDefaults(std::move(given));
+    if (!actions.suggest)
+        actions.suggest = [notes = model.notes()](QString text) { return sendSuggestion(notes, std::move(text)); };
     m_account = new AccountPane(model, actions, this);
     m_hidden = new HiddenAuthorsPane(model, this);
     m_look = new AppearancePane(ReadingSettings::shared(), this);
@@ -76,7 +81,7 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(m_tabs);
-    setFixedWidth(width);
+    setFixedWidth(fixedWidth);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::fitToPane);
     connect(&model, &AppModel::userChanged, this, &SettingsWindow::sync);
@@ -202,7 +207,7 @@ void SettingsWindow::fitToPane()
     }
     m_tabs->updateGeometry();
     layout()->activate();
-    resize(width, sizeHint().height());
+    resize(fixedWidth, sizeHint().height());
 }
 
 } // namespace PellarX
