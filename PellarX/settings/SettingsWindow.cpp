@@ -16,7 +16,9 @@
 
 #include <QDesktopServices>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace PellarX {
@@ -81,10 +83,16 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(m_tabs);
+    // The height is set from the pane shown, not from the tallest one.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedWidth(fixedWidth);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::fitToPane);
     connect(&model, &AppModel::userChanged, this, &SettingsWindow::sync);
+    // Panes grow and shrink with what they list; the window follows once
+    // their layouts have settled.
+    for (auto changed : {&AppModel::blockedChanged, &AppModel::authorChanged, &AppModel::startedChanged})
+        connect(&model, changed, this, [this] { QTimer::singleShot(0, this, &SettingsWindow::fitToPane); });
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &SettingsWindow::sync);
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &SettingsWindow::sync);
     sync();
@@ -192,22 +200,24 @@ void SettingsWindow::sync()
                 m_tabs->setTabText(i, L(tab.titleKey()));
         }
     }
-    if (changes)
-        fitToPane();
+    fitToPane();
 }
 
-// The window is as tall as the pane shown: the others ask for no room.
+// The window is as tall as the pane shown. The tab widget would ask for the
+// tallest pane's height, so the height is the tab bar's plus the pane's own.
 void SettingsWindow::fitToPane()
 {
+    QWidget *current = m_tabs->currentWidget();
     for (int i = 0; i < m_tabs->count(); ++i) {
         QWidget *page = m_tabs->widget(i);
-        const bool current = i == m_tabs->currentIndex();
-        page->setSizePolicy(QSizePolicy::Preferred, current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        page->updateGeometry();
+        page->setSizePolicy(QSizePolicy::Preferred, page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
-    m_tabs->updateGeometry();
-    layout()->activate();
-    resize(fixedWidth, sizeHint().height());
+    if (!current)
+        return;
+    const auto margins = layout()->contentsMargins();
+    const int height
+        = margins.top() + margins.bottom() + m_tabs->tabBar()->sizeHint().height() + current->sizeHint().height() + 2;
+    setFixedSize(fixedWidth, height);
 }
 
 } // namespace PellarX
