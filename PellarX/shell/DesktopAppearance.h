@@ -19,6 +19,11 @@ namespace PellarX {
 class DesktopAppearance final : public QObject {
     Q_OBJECT
 public:
+    // Asks the portal at once; answers arrive through the event loop.
+    explicit DesktopAppearance(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(DesktopAppearance)
+
+    // The program's one instance.
     static DesktopAppearance &shared();
 
     Appearance appearance() const;
@@ -43,9 +48,6 @@ private slots:
     void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
-    explicit DesktopAppearance(QObject *parent = nullptr);
-    Q_DISABLE_COPY_MOVE(DesktopAppearance)
-
     void read(const QString &group, const QString &key);
     void apply(const QString &group, const QString &key, const QVariant &value);
     void setState(std::optional<Appearance> scheme, std::optional<bool> animations);
