@@ -45,7 +45,7 @@ DesktopAppearance::DesktopAppearance(QObject *parent)
     if (!bus.isConnected())
         return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(onSettingChanged(QDBusMessage)));
     read(appearanceGroup, colorSchemeKey);
     read(interfaceGroup, animationsKey);
 }
@@ -64,9 +64,12 @@ void DesktopAppearance::read(const QString &group, const QString &key)
     });
 }
 
-void DesktopAppearance::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void DesktopAppearance::onSettingChanged(const QDBusMessage &message)
 {
-    apply(group, key, unwrapped(value.variant()));
+    const auto arguments = message.arguments();
+    if (arguments.size() != 3)
+        return;
+    apply(arguments.at(0).toString(), arguments.at(1).toString(), unwrapped(arguments.at(2)));
 }
 
 void DesktopAppearance::apply(const QString &group, const QString &key, const QVariant &value)

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QDBusVariant;
+class QDBusMessage;
 
 namespace PellarX {
 
@@ -45,7 +45,7 @@ signals:
     void reducesMotionChanged();
 
 private slots:
-    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &message);
 
 private:
     void read(const QString &group, const QString &key);
