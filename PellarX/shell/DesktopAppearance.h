@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QDBusConnection;
 class QDBusMessage;
 
 namespace PellarX {
@@ -19,8 +20,12 @@ namespace PellarX {
 class DesktopAppearance final : public QObject {
     Q_OBJECT
 public:
-    // Asks the portal at once; answers arrive through the event loop.
+    // Asks the desktop portal on the session bus at once; answers arrive
+    // through the event loop.
     explicit DesktopAppearance(QObject *parent = nullptr);
+    // Asks the settings portal of that name on that bus; a bus that is not
+    // connected leaves only the palette to decide.
+    explicit DesktopAppearance(const QDBusConnection &bus, const QString &service, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(DesktopAppearance)
 
     // The program's one instance.
@@ -48,10 +53,11 @@ private slots:
     void onSettingChanged(const QDBusMessage &message);
 
 private:
-    void read(const QString &group, const QString &key);
+    void read(const QDBusConnection &bus, const QString &group, const QString &key);
     void apply(const QString &group, const QString &key, const QVariant &value);
     void setState(std::optional<Appearance> scheme, std::optional<bool> animations);
 
+    QString m_service;
     Appearance m_fallback;
     std::optional<Appearance> m_portal;
     std::optional<Appearance> m_override;

@@ -3,7 +3,6 @@
 #include <PellarX/shell/Palette.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
@@ -94,23 +93,22 @@ signals:
     void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 };
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
 TEST(DesktopAppearance, followsThePortalsColourSchemeAndItsChanges)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus";
-    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService))
-        GTEST_SKIP() << "a real portal answers on this bus";
-    // The portal is a peer of its own on the bus.
+    // The portal is a peer of its own on the bus, under a name of this test
+    // process, so that other processes on the bus never meet it.
+    const QString portalService = QStringLiteral("org.pellarx.tests.Portal%1").arg(QCoreApplication::applicationPid());
     auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
     SettingsPortal portal;
     ASSERT_TRUE(
         bus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     ASSERT_TRUE(bus.registerService(portalService));
 
-    DesktopAppearance appearance;
+    DesktopAppearance appearance(QDBusConnection::sessionBus(), portalService);
     QSignalSpy changed(&appearance, &DesktopAppearance::appearanceChanged);
     EXPECT_TRUE(QTest::qWaitFor([&] { return appearance.appearance() == Appearance::dark; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return appearance.reducesMotion(); }, 5000));
@@ -135,14 +133,12 @@ TEST(DesktopAppearance, followsThePortalsColourSchemeAndItsChanges)
 
 TEST(DesktopAppearance, withoutAPortalThePalettesLightnessDecides)
 {
-    if (QDBusConnection::sessionBus().isConnected()
-        && QDBusConnection::sessionBus().interface()->isServiceRegistered(portalService))
-        GTEST_SKIP() << "a real portal answers on this bus";
+    const QDBusConnection noBus(QStringLiteral("not connected"));
     const QPalette before = QGuiApplication::palette();
     QGuiApplication::setPalette(Palette::qtPalette(Appearance::dark));
-    DesktopAppearance dark;
+    DesktopAppearance dark(noBus, QStringLiteral("org.freedesktop.portal.Desktop"));
     QGuiApplication::setPalette(Palette::qtPalette(Appearance::light));
-    DesktopAppearance light;
+    DesktopAppearance light(noBus, QStringLiteral("org.freedesktop.portal.Desktop"));
     QTest::qWait(50);
     EXPECT_EQ(dark.appearance(), Appearance::dark);
     EXPECT_EQ(light.appearance(), Appearance::light);

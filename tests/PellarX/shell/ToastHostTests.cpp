@@ -112,6 +112,7 @@ TEST_F(ToastHostTest, undoHidesAtOnceAndRunsOnce)
 
 TEST_F(ToastHostTest, animatesBrieflyUnlessMotionIsReduced)
 {
+    DesktopAppearance::shared().setReducesMotionOverride(false);
     make({10s, 10s, 160ms});
     show(item(QStringLiteral("moving")));
     auto *fade = qobject_cast<QGraphicsOpacityEffect *>(host->graphicsEffect());
