@@ -1,6 +1,9 @@
-#include <Scrivlet/core/MarkdownRenderKit.h>
+#include <PellarX/app/UrlSchemes.h>
+
+#include <PellarKit/client/Defaults.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -11,7 +14,7 @@
 // the application object exists, as in the program.
 int main(int argc, char **argv)
 {
-    Scrivlet::MarkdownRenderKit::registerUrlSchemes();
+    PellarX::registerUrlSchemes();
     // The engine refuses to start its sandbox as root; ordinary users keep it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -23,6 +26,11 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // CTest runs test processes side by side: each keeps its settings file
+    // (the reading size, the language choice, the last sign-in) to itself.
+    QCoreApplication::setApplicationName(QStringLiteral("PellarXTests-%1").arg(QCoreApplication::applicationPid()));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    QFile::remove(PellarKit::Defaults::standard().filePath());
+    return result;
 }
