@@ -114,6 +114,18 @@ protected:
         ModelTest::SetUp();
         PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
         PellarKit::Defaults::standard().remove(QString::fromLatin1(LastSignIn::storageKey));
+        // Pictures for a look in the dark appearance: PELLARX_SHOTS_APPEARANCE=dark.
+        if (qEnvironmentVariable("PELLARX_SHOTS_APPEARANCE") == u"dark")
+            DesktopAppearance::shared().setOverride(Appearance::dark);
+        if (const auto language = PellarKit::AppLanguage::fromRawValue(qEnvironmentVariable("PELLARX_SHOTS_LANGUAGE")))
+            PellarKit::L10n::setLanguage(*language);
+    }
+
+    void TearDown() override
+    {
+        DesktopAppearance::shared().setOverride(std::nullopt);
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+        ModelTest::TearDown();
     }
 
     template <typename T>
