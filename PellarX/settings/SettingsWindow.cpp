@@ -15,6 +15,7 @@
 #include <PellarKit/localization/L10n.h>
 
 #include <QDesktopServices>
+#include <QIcon>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -196,8 +197,10 @@ void SettingsWindow::sync()
     }
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
-            if (pane(tab) == m_tabs->widget(i))
+            if (pane(tab) == m_tabs->widget(i)) {
                 m_tabs->setTabText(i, L(tab.titleKey()));
+                m_tabs->setTabIcon(i, QIcon::fromTheme(QString::fromLatin1(tab.iconName())));
+            }
         }
     }
     fitToPane();

@@ -1,7 +1,9 @@
 #include "../app/ModelTestSupport.h"
 
 #include <PellarX/app/AppModel.h>
+#include <PellarX/settings/AboutPane.h>
 #include <PellarX/settings/SettingsWindow.h>
+#include <PellarX/settings/SuggestSheet.h>
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/Palette.h>
 
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace PellarX;
 using namespace PellarKit;
@@ -52,6 +56,20 @@ TEST_F(SettingsScreenshots, everyPaneInBothAppearancesAndTwoLanguages)
                              language.rawValue()));
             }
         }
+    }
+    // The suggestion sheet, while writing.
+    {
+        L10n::setLanguage(AppLanguage::en);
+        DesktopAppearance::shared().setOverride(Appearance::light);
+        QApplication::setPalette(Palette::qtPalette(Appearance::light));
+        SettingsWindow window(model, actions);
+        window.show();
+        window.setTab(SettingsTab::about);
+        window.findChild<QPushButton *>(QStringLiteral("aboutSuggest"))->click();
+        auto *sheet = window.findChild<AboutPane *>()->suggestSheet();
+        sheet->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("A dark mode for the feed, please."));
+        QTest::qWait(150);
+        sheet->grab().save(folder + QStringLiteral("/settings-suggest.png"));
     }
     // Signed out, the account pane as well.
     model.setUser(std::nullopt);
