@@ -27,7 +27,8 @@ QJsonObject loadedFaces(QWebEnginePage &page)
   });
 })())"));
     QString json;
-    QTest::qWaitFor(
+    // An empty answer after the wait fails the caller's checks of the faces.
+    [[maybe_unused]] const bool answered = QTest::qWaitFor(
         [&] {
             page.runJavaScript(QStringLiteral("window.__faces"), [&json](const QVariant &value) {
                 if (value.typeId() == QMetaType::QString)
