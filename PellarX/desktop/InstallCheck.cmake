@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Installs the desktop component into a scratch prefix and checks that each
 # file lands where desktops look for it, and that the entry names the icon
 # and the program the metainfo promises.
