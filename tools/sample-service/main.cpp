@@ -31,6 +31,7 @@ int main(int argc, char **argv)
         const auto articles = addArticleEndpoints(service, fixtures);
         addPublishingEndpoints(service, fixtures, articles);
         addBulkArticleEndpoints(service, articles);
+        addReleaseEndpoints(service);
 
         const int port = service.bind(options->port);
         ShutdownWatch watch(options->exitOnStdinEof, [&service] { service.stop(); });
