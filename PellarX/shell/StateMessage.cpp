@@ -53,6 +53,7 @@ StateMessage::StateMessage(QString text, std::optional<QString> title, std::opti
 
     auto *stack = new QWidget;
     stack->setMaximumWidth(maximumWidth);
+    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(stack);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(10);
@@ -62,8 +63,14 @@ StateMessage::StateMessage(QString text, std::optional<QString> title, std::opti
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // Centred by stretches rather than alignment, so that the wrapped text
+    // gets the height its width needs.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(stack, 100);
+    centred->addStretch(1);
     outer->addStretch(1);
-    outer->addWidget(stack, 0, Qt::AlignHCenter);
+    outer->addLayout(centred);
     outer->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
