@@ -31,7 +31,12 @@ QWidget *plainWindow(const QString &objectName)
 } // namespace
 
 ReaderApp::ReaderApp()
-    : m_model(std::make_unique<AppModel>(PellarKit::ServerEnvironment::production()))
+    : ReaderApp(PellarKit::ServerEnvironment::production())
+{
+}
+
+ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
+    : m_model(std::make_unique<AppModel>(environment))
     , m_language(new LanguageWatcher(PellarKit::Defaults::standard(), this))
 {
     ReadingFonts::registerReadingFonts();

@@ -3,6 +3,7 @@
 #include <PellarX/shell/MainWindow.h>
 
 #include <PellarKit/client/LegalKind.h>
+#include <PellarKit/client/ServerEnvironment.h>
 
 #include <QObject>
 #include <QPointer>
@@ -25,9 +26,11 @@ class LanguageWatcher;
 class ReaderApp final : public QObject {
     Q_OBJECT
 public:
-    // Builds the model, registers the reading fonts, then sets the interface
-    // language from the stored choice, in this order. Contacts no service.
+    // Builds the model for the production service, registers the reading
+    // fonts, then sets the interface language from the stored choice, in this
+    // order. Contacts no service. (Benchmarks pass the loopback service.)
     ReaderApp();
+    explicit ReaderApp(const PellarKit::ServerEnvironment &environment);
     ~ReaderApp() override;
     ReaderApp(const ReaderApp &) = delete;
     ReaderApp &operator=(const ReaderApp &) = delete;
