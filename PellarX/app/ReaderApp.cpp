@@ -4,12 +4,15 @@
 #include "LanguageWatcher.h"
 
 #include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/Palette.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/client/ServerEnvironment.h>
 #include <PellarKit/localization/L10n.h>
 
+#include <QApplication>
 #include <QWidget>
 
 namespace PellarX {
@@ -41,6 +44,12 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
 {
     ReadingFonts::registerReadingFonts();
     m_language->applyStored();
+    // Menus, scroll bars and dialogs take the reader's colours and follow
+    // the desktop between light and dark.
+    const auto applyPalette
+        = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
+    applyPalette();
 }
 
 ReaderApp::~ReaderApp()

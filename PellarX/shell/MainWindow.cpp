@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace PellarX {
 
 using PellarKit::L;
@@ -188,8 +190,22 @@ void MainWindow::repaintColours()
     colours.setColor(QPalette::Highlight, resolved(Palette::accent(), appearance));
     colours.setColor(QPalette::HighlightedText, resolved(Palette::onAccent(), appearance));
     setPalette(colours);
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
-                                  .arg(resolved(Palette::rule(), appearance).name(QColor::HexArgb)));
+    // The hairline between the columns: the rule over paper. (A style sheet
+    // would stop the columns from following later palette changes.)
+    const QColor paper = resolved(Palette::paper(), appearance);
+    const QColor rule = resolved(Palette::rule(), appearance);
+    const auto blend = [&](int over, int under) {
+        return static_cast<int>(std::lround(over * rule.alphaF() + under * (1 - rule.alphaF())));
+    };
+    const QColor hairline(blend(rule.red(), paper.red()), blend(rule.green(), paper.green()),
+                          blend(rule.blue(), paper.blue()));
+    for (int i = 1; i < m_splitter->count(); ++i) {
+        auto *handle = m_splitter->handle(i);
+        QPalette handleColours = handle->palette();
+        handleColours.setColor(QPalette::Window, hairline);
+        handle->setPalette(handleColours);
+        handle->setAutoFillBackground(true);
+    }
 }
 
 void MainWindow::showDetail()
