@@ -16,6 +16,7 @@
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/L10n.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -102,6 +103,11 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
     setMinimumSize(minimumWidth, minimumHeight);
     m_feed->setVersion(model.version());
     m_commands->install(menuBar());
+    auto *backAction = new QAction(this);
+    backAction->setObjectName(QStringLiteral("backCommand"));
+    backAction->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence::Back});
+    connect(backAction, &QAction::triggered, this, &MainWindow::back);
+    addAction(backAction);
 
     m_sidebar->setMinimumWidth(sidebarWidths.minimum);
     m_sidebar->setMaximumWidth(sidebarWidths.maximum);
@@ -211,6 +217,12 @@ void MainWindow::repaintColours()
 void MainWindow::showDetail()
 {
     // Choosing another article, or none, starts the detail column afresh.
+    for (auto *page : m_pathPages) {
+        m_detail->removeWidget(page);
+        page->deleteLater();
+    }
+    m_pathPages.clear();
+    m_path.clear();
     if (m_articlePage) {
         m_detail->removeWidget(m_articlePage);
         m_articlePage->deleteLater();
@@ -221,23 +233,56 @@ void MainWindow::showDetail()
         m_detail->setCurrentWidget(m_nothingOpen);
         return;
     }
-    if (m_hooks.articlePage) {
-        m_articlePage = m_hooks.articlePage(*selected, m_detail);
-    } else {
-        QString title;
-        if (const auto &listing = m_feed->listing()) {
+    m_articlePage = pageFor(Route::article(*selected));
+    m_detail->addWidget(m_articlePage);
+    m_detail->setCurrentWidget(m_articlePage);
+}
+
+QWidget *MainWindow::pageFor(const Route &route)
+{
+    QWidget *page = nullptr;
+    if (route.kind == Route::Kind::article && m_hooks.articlePage)
+        page = m_hooks.articlePage(route.id, m_detail);
+    if (route.kind == Route::Kind::author && m_hooks.authorPage)
+        page = m_hooks.authorPage(route.id, route.name, m_detail);
+    if (!page) {
+        QString title = route.name;
+        if (const auto &listing = m_feed->listing(); listing && route.kind == Route::Kind::article) {
             for (const auto *list : {&listing->featured, &listing->items}) {
                 for (const auto &article : *list) {
-                    if (article.id == *selected)
+                    if (article.id == route.id)
                         title = article.title;
                 }
             }
         }
-        m_articlePage = new StateMessage(title, std::nullopt, std::nullopt, m_detail);
+        page = new StateMessage(title, std::nullopt, std::nullopt, m_detail);
     }
-    m_articlePage->setObjectName(QStringLiteral("articlePage"));
-    m_detail->addWidget(m_articlePage);
-    m_detail->setCurrentWidget(m_articlePage);
+    page->setObjectName(route.kind == Route::Kind::article ? QStringLiteral("articlePage")
+                                                           : QStringLiteral("authorPage"));
+    return page;
+}
+
+void MainWindow::push(const Route &route)
+{
+    if (!m_articlePage)
+        return;
+    auto *page = pageFor(route);
+    m_path.push_back(route);
+    m_pathPages.push_back(page);
+    m_detail->addWidget(page);
+    m_detail->setCurrentWidget(page);
+}
+
+void MainWindow::back()
+{
+    if (m_path.empty())
+        return;
+    auto *page = m_pathPages.back();
+    m_path.pop_back();
+    m_pathPages.pop_back();
+    m_detail->removeWidget(page);
+    page->deleteLater();
+    m_detail->setCurrentWidget(m_pathPages.empty() ? m_articlePage : m_pathPages.back());
 }
 
 void MainWindow::syncSignIn()
