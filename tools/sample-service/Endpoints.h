@@ -27,5 +27,9 @@ void addPublishingEndpoints(Service &service, const Fixtures &fixtures, std::sha
 void addBulkArticleEndpoints(Service &service, std::shared_ptr<ArticleStore> articles);
 // "/v1/apps/pellar/notes/mac/pellarx": the reader's newest release.
 void addReleaseEndpoints(Service &service);
+// "/v1/apps/pellar/notes/...": a user's folders, notes, revisions, search,
+// shares, feedback, tidy proposals, templates, suggestions, uploads,
+// connections and export.
+void addNotesEndpoints(Service &service, const Fixtures &fixtures);
 
 } // namespace PellarSample

@@ -32,6 +32,7 @@ int main(int argc, char **argv)
         addPublishingEndpoints(service, fixtures, articles);
         addBulkArticleEndpoints(service, articles);
         addReleaseEndpoints(service);
+        addNotesEndpoints(service, fixtures);
 
         const int port = service.bind(options->port);
         ShutdownWatch watch(options->exitOnStdinEof, [&service] { service.stop(); });

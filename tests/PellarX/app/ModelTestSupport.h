@@ -1,6 +1,7 @@
 #pragma once
 
 #include <support/Await.h>
+#include <support/KeyringLock.h>
 #include <support/SampleService.h>
 
 #include <PellarKit/client/ServerEnvironment.h>
@@ -29,11 +30,16 @@ protected:
 
     void SetUp() override
     {
+        m_keyring.emplace();
         s_service->reset();
         PellarKit::TokenStore::clear(environment());
     }
 
-    void TearDown() override { PellarKit::TokenStore::clear(environment()); }
+    void TearDown() override
+    {
+        PellarKit::TokenStore::clear(environment());
+        m_keyring.reset();
+    }
 
     static PellarTest::SampleService &service() { return *s_service; }
 
@@ -57,6 +63,7 @@ protected:
 
 private:
     static inline PellarTest::SampleService *s_service = nullptr;
+    std::optional<PellarTest::KeyringLock> m_keyring;
 };
 
 // A task left running while the test drives the event loop; it records how
