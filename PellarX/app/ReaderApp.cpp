@@ -3,7 +3,9 @@
 #include "AppModel.h"
 #include "LanguageWatcher.h"
 
+#include <PellarX/account/SignInSheet.h>
 #include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/Palette.h>
@@ -56,7 +58,7 @@ ReaderApp::~ReaderApp()
 {
     // Windows hold the model by reference: they go first.
     delete m_main;
-    delete m_settings;
+    delete SettingsWindow::current();
     for (auto &[kind, window] : m_legal)
         delete window;
 }
@@ -66,6 +68,10 @@ MainWindow &ReaderApp::openMainWindow()
     if (!m_main) {
         MainWindow::Hooks hooks;
         hooks.openSettings = [this] { openSettings(); };
+        hooks.signInSheet = [this](const QString &reason, QWidget *parent) -> QDialog * {
+            return new SignInSheet(
+                *m_model, reason, [this](PellarKit::LegalKind kind) { openLegal(kind); }, parent);
+        };
         m_main = new MainWindow(*m_model, std::move(hooks));
     }
     m_main->show();
@@ -76,20 +82,12 @@ MainWindow &ReaderApp::openMainWindow()
 
 QWidget &ReaderApp::openSettings()
 {
-    if (!m_settings) {
-        m_settings = plainWindow(QStringLiteral("settingsWindow"));
-        const auto retitle = [window = m_settings] {
-            if (window)
-                window->setWindowTitle(L("mac.settings.title"));
-        };
-        connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, m_settings, retitle);
-        retitle();
-        m_settings->resize(640, 480);
-    }
-    m_settings->show();
-    m_settings->raise();
-    m_settings->activateWindow();
-    return *m_settings;
+    SettingsActions actions;
+    actions.openMainWindow = [this] { openMainWindow(); };
+    actions.openLegal = [this](PellarKit::LegalKind kind) { openLegal(kind); };
+    // The one watcher stores and applies the choice, for every window.
+    actions.setLanguageChoice = [this](const QString &choice) { m_language->setChoice(choice); };
+    return SettingsWindow::open(*m_model, std::move(actions));
 }
 
 QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
