@@ -72,6 +72,15 @@ SignInSheet::State SignInSheet::initialState(const std::optional<LastSignIn> &la
 
 QString SignInSheet::normalisedEmail(const QString &text) { return text.trimmed().toLower(); }
 
+qsizetype SignInSheet::characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
 QString SignInSheet::filteredCode(const QString &text)
 {
     QString code;
@@ -339,14 +348,13 @@ void SignInSheet::codeEdited(const QString &text)
     }
     m_state.code = filtered;
     sync();
-    if (filtered.size() == 6 && !m_state.busy)
+    if (characterCount(filtered) == 6 && !m_state.busy)
         verify();
 }
 
 void SignInSheet::verify()
 {
-    if (filteredCode(m_state.code).size() != 6 || m_state.code.size() != filteredCode(m_state.code).size()
-        || m_state.busy)
+    if (characterCount(m_state.code) != 6 || m_state.busy)
         return;
     m_state.busy = true;
     m_state.error.reset();
@@ -533,7 +541,7 @@ void SignInSheet::sync()
     m_codeField->setPlaceholderText(L("login.code"));
     m_codeField->setAccessibleName(L("login.code"));
     m_verify->setText(s.busy ? QStringLiteral("\u2026") : L("login.submit"));
-    m_verify->setEnabled(!s.busy && s.code.size() >= 6);
+    m_verify->setEnabled(!s.busy && characterCount(s.code) >= 6);
     m_codeBack->setText(L("login.back"));
     colour(*m_codeBack, Palette::inkSoft(), QPalette::ButtonText);
 

@@ -63,6 +63,8 @@ public:
     static State initialState(const std::optional<LastSignIn> &last);
     // Trimmed and lower-cased.
     static QString normalisedEmail(const QString &text);
+    // User-perceived characters.
+    static qsizetype characterCount(const QString &text);
     // The characters that are numbers in Unicode terms, the first six.
     static QString filteredCode(const QString &text);
     static bool offersApple(const std::vector<PellarKit::AuthProvider> &providers);

@@ -38,10 +38,14 @@ TEST(SignInSheetRules, theCodeKeepsNumbersOnlyAndAtMostSix)
         {QStringLiteral("1234567"), QStringLiteral("123456")}, {QStringLiteral("abc"), QString()},
         {QStringLiteral("١٢٣٤٥٦"), QStringLiteral("١٢٣٤٥٦")}, // Arabic-Indic digits are numbers
         {QStringLiteral("½12"), QStringLiteral("½12")}, // so is a fraction
-        {QStringLiteral("12a3"), QStringLiteral("123")},       {QString(), QString()},
+        {QStringLiteral("12a3"), QStringLiteral("123")},
+        {QStringLiteral("\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3\U0001D7D4\U0001D7D5"),
+         QStringLiteral("\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3\U0001D7D4")}, // six, not three
+        {QString(), QString()},
     };
     for (const auto &[typed, kept] : cases)
         EXPECT_EQ(SignInSheet::filteredCode(typed), kept) << typed.toStdString();
+    EXPECT_EQ(SignInSheet::characterCount(QStringLiteral("\U0001D7CF\U0001D7D0")), 2);
     EXPECT_EQ(SignInSheet::normalisedEmail(QStringLiteral("  Reader@Example.COM \n")), u"reader@example.com");
 }
 
@@ -114,6 +118,18 @@ protected:
         ModelTest::SetUp();
         PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
         PellarKit::Defaults::standard().remove(QString::fromLatin1(LastSignIn::storageKey));
+        // Pictures for a look in the dark appearance: PELLARX_SHOTS_APPEARANCE=dark.
+        if (qEnvironmentVariable("PELLARX_SHOTS_APPEARANCE") == u"dark")
+            DesktopAppearance::shared().setOverride(Appearance::dark);
+        if (const auto language = PellarKit::AppLanguage::fromRawValue(qEnvironmentVariable("PELLARX_SHOTS_LANGUAGE")))
+            PellarKit::L10n::setLanguage(*language);
+    }
+
+    void TearDown() override
+    {
+        DesktopAppearance::shared().setOverride(std::nullopt);
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+        ModelTest::TearDown();
     }
 
     template <typename T>

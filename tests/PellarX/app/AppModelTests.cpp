@@ -253,6 +253,26 @@ TEST_F(AppModelTest, signInRunsOnlyTheLatestRequestsContinuationAfterTheAccountL
     EXPECT_EQ(LastSignIn::read(), (LastSignIn{LastSignIn::Method::Apple, {}}));
 }
 
+TEST_F(AppModelTest, aReloadOvertakenByASignOutBringsNothingBack)
+{
+    signInStored();
+    AppModel model(environment());
+    await(model.start());
+    await(model.block(mira, miraName));
+    ASSERT_FALSE(model.blocked().empty());
+    // The reload's replies arrive after the reader has signed out.
+    service().setFault(QByteArray(R"({"path": "/v1/apps/pellar/notes/*", "method": "GET", "kind": "delay",
+                                      "ms": 400, "times": 2})"));
+    PellarXTest::Running late(model.loadAccount());
+    QTest::qWait(100);
+    model.setUser(std::nullopt);
+    model.setBlocked({});
+    model.setAuthor(std::nullopt);
+    ASSERT_TRUE(late.waitFinished());
+    EXPECT_TRUE(model.blocked().empty());
+    EXPECT_FALSE(model.author().has_value());
+}
+
 TEST_F(AppModelTest, aQuietUnblockThatFailsStillShowsItsError)
 {
     signInStored();
