@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "LanguageWatcher.h"
 
+#include <PellarX/account/LegalView.h>
 #include <PellarX/account/SignInSheet.h>
 #include <PellarX/reading/ReadingFonts.h>
 #include <PellarX/settings/SettingsWindow.h>
@@ -18,22 +19,6 @@
 #include <QWidget>
 
 namespace PellarX {
-
-using PellarKit::L;
-
-namespace {
-
-// Settings and legal documents get their own windows; until their panes
-// exist they are plain, correctly sized windows.
-QWidget *plainWindow(const QString &objectName)
-{
-    auto *window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(objectName);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
-}
-
-} // namespace
 
 ReaderApp::ReaderApp()
     : ReaderApp(PellarKit::ServerEnvironment::production())
@@ -94,13 +79,18 @@ QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
 {
     auto &window = m_legal[static_cast<int>(kind)];
     if (!window) {
-        window = plainWindow(QStringLiteral("legalWindow-") + kind.rawValue());
-        window->setWindowTitle(L("Pellar X"));
-        window->resize(legalWidth, legalHeight);
-        window->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        auto *view = new LegalView(*m_model, kind);
+        view->setWindowFlag(Qt::Window);
+        view->setObjectName(QStringLiteral("legalWindow-") + kind.rawValue());
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowTitle(LegalView::kindTitle(kind));
+        view->resize(legalWidth, legalHeight);
+        view->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        window = view;
     }
     window->show();
     window->raise();
+    window->activateWindow();
     return *window;
 }
 
