@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -175,9 +176,14 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    // The feed does not wait for the session: both start together.
-    m_model.start();
+    // The feed does not wait for the session: its first page is asked for
+    // first, and the session restore (whose keyring read blocks) starts right
+    // after, while that request is on its way.
     m_feed->start();
+    QTimer::singleShot(0, this, [model = QPointer<AppModel>(&m_model)] {
+        if (model)
+            model->start();
+    });
     syncSignIn();
 }
 
