@@ -1,0 +1,97 @@
+#include "ReaderApp.h"
+
+#include "AppModel.h"
+#include "LanguageWatcher.h"
+
+#include <PellarX/account/LegalView.h>
+#include <PellarX/account/SignInSheet.h>
+#include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/settings/SettingsWindow.h>
+#include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/Palette.h>
+
+#include <PellarKit/client/Defaults.h>
+#include <PellarKit/client/ServerEnvironment.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <QApplication>
+#include <QWidget>
+
+namespace PellarX {
+
+ReaderApp::ReaderApp()
+    : ReaderApp(PellarKit::ServerEnvironment::production())
+{
+}
+
+ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
+    : m_model(std::make_unique<AppModel>(environment))
+    , m_language(new LanguageWatcher(PellarKit::Defaults::standard(), this))
+{
+    ReadingFonts::registerReadingFonts();
+    m_language->applyStored();
+    // Menus, scroll bars and dialogs take the reader's colours and follow
+    // the desktop between light and dark.
+    const auto applyPalette
+        = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
+    applyPalette();
+}
+
+ReaderApp::~ReaderApp()
+{
+    // Windows hold the model by reference: they go first.
+    delete m_main;
+    delete SettingsWindow::current();
+    for (auto &[kind, window] : m_legal)
+        delete window;
+}
+
+MainWindow &ReaderApp::openMainWindow()
+{
+    if (!m_main) {
+        MainWindow::Hooks hooks;
+        hooks.openSettings = [this] { openSettings(); };
+        hooks.signInSheet = [this](const QString &reason, QWidget *parent) -> QDialog * {
+            return new SignInSheet(
+                *m_model, reason, [this](PellarKit::LegalKind kind) { openLegal(kind); }, parent);
+        };
+        m_main = new MainWindow(*m_model, std::move(hooks));
+    }
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+    return *m_main;
+}
+
+QWidget &ReaderApp::openSettings()
+{
+    SettingsActions actions;
+    actions.openMainWindow = [this] { openMainWindow(); };
+    actions.openLegal = [this](PellarKit::LegalKind kind) { openLegal(kind); };
+    // The one watcher stores and applies the choice, for every window.
+    actions.setLanguageChoice = [this](const QString &choice) { m_language->setChoice(choice); };
+    return SettingsWindow::open(*m_model, std::move(actions));
+}
+
+QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
+{
+    auto &window = m_legal[static_cast<int>(kind)];
+    if (!window) {
+        auto *view = new LegalView(*m_model, kind);
+        view->setWindowFlag(Qt::Window);
+        view->setObjectName(QStringLiteral("legalWindow-") + kind.rawValue());
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowTitle(LegalView::kindTitle(kind));
+        view->resize(legalWidth, legalHeight);
+        view->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        window = view;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return *window;
+}
+
+} // namespace PellarX
