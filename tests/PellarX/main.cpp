@@ -1,4 +1,4 @@
-#include <Scrivlet/core/MarkdownRenderKit.h>
+#include <PellarX/app/UrlSchemes.h>
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -11,7 +11,7 @@
 // the application object exists, as in the program.
 int main(int argc, char **argv)
 {
-    Scrivlet::MarkdownRenderKit::registerUrlSchemes();
+    PellarX::registerUrlSchemes();
     // The engine refuses to start its sandbox as root; ordinary users keep it.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

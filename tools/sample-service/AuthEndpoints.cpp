@@ -1,5 +1,7 @@
 #include "Endpoints.h"
 
+#include "BrowserSignInPage.h"
+
 #include "Encoding.h"
 #include "Fixtures.h"
 #include "Service.h"
@@ -271,9 +273,9 @@ void addAuthEndpoints(Service &service, const Fixtures &fixtures)
                                   {"markdown", document.at("texts").at(locale)}}}});
     });
 
-    // The browser sign-in: the start page "signs in" at once and sends the
-    // browser back to the reader's scheme with a one-time code bound to the
-    // challenge it came with.
+    // The browser sign-in: the start page sends the browser back to the
+    // reader's scheme with a one-time code bound to the challenge it came
+    // with, after a button press when a browser asks.
     api.route("GET", base + "/auth/app-sign-in/:provider/start",
               [state, providers](const Call &call) {
                   const auto &provider = call.param("provider");
@@ -287,9 +289,7 @@ void addAuthEndpoints(Service &service, const Fixtures &fixtures)
                       return Reply::failure(400, "VALIDATION_ERROR", "A code challenge is needed.");
                   const std::string code = randomHex(16);
                   state->browserCodes[code] = {*challenge, provider};
-                  Reply reply = Reply::text(302, "", "text/plain");
-                  reply.header("location", std::string(callbackScheme) + "://sign-in?code=" + code);
-                  return reply;
+                  return browserSignInStart(call, provider, callbackScheme, code);
               })
         .ignoresToken();
 

@@ -23,5 +23,11 @@ std::shared_ptr<ArticleStore> addArticleEndpoints(Service &service, const Fixtur
 // "/v1/apps/pellar/notes/artifacts/:id/publication", publications, reads,
 // notices and the author profile.
 void addPublishingEndpoints(Service &service, const Fixtures &fixtures, std::shared_ptr<ArticleStore> articles);
+// "/v1/apps/pellar/notes/mac/pellarx": the reader's newest release.
+void addReleaseEndpoints(Service &service);
+// "/v1/apps/pellar/notes/...": a user's folders, notes, revisions, search,
+// shares, feedback, tidy proposals, templates, suggestions, uploads,
+// connections and export.
+void addNotesEndpoints(Service &service, const Fixtures &fixtures);
 
 } // namespace PellarSample

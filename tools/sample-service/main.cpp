@@ -30,6 +30,8 @@ int main(int argc, char **argv)
         addAuthEndpoints(service, fixtures);
         const auto articles = addArticleEndpoints(service, fixtures);
         addPublishingEndpoints(service, fixtures, articles);
+        addReleaseEndpoints(service);
+        addNotesEndpoints(service, fixtures);
 
         const int port = service.bind(options->port);
         ShutdownWatch watch(options->exitOnStdinEof, [&service] { service.stop(); });

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+namespace PellarX {
+
+// The sign-in window's page: it may go to web pages and to the callback
+// scheme, nowhere else, and opens no windows of its own.
+class SignInPage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit SignInPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(SignInPage)
+
+    static bool mayNavigate(const QUrl &url, bool isMainFrame);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+};
+
+} // namespace PellarX
