@@ -23,6 +23,8 @@ std::shared_ptr<ArticleStore> addArticleEndpoints(Service &service, const Fixtur
 // "/v1/apps/pellar/notes/artifacts/:id/publication", publications, reads,
 // notices and the author profile.
 void addPublishingEndpoints(Service &service, const Fixtures &fixtures, std::shared_ptr<ArticleStore> articles);
+// "/__control/articles/bulk": many more articles on demand, for long feeds.
+void addBulkArticleEndpoints(Service &service, std::shared_ptr<ArticleStore> articles);
 // "/v1/apps/pellar/notes/mac/pellarx": the reader's newest release.
 void addReleaseEndpoints(Service &service);
 // "/v1/apps/pellar/notes/...": a user's folders, notes, revisions, search,

@@ -30,6 +30,7 @@ int main(int argc, char **argv)
         addAuthEndpoints(service, fixtures);
         const auto articles = addArticleEndpoints(service, fixtures);
         addPublishingEndpoints(service, fixtures, articles);
+        addBulkArticleEndpoints(service, articles);
         addReleaseEndpoints(service);
         addNotesEndpoints(service, fixtures);
 
