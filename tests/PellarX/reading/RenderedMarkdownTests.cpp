@@ -1,0 +1,199 @@
+#include "ReadingTestSupport.h"
+
+#include <PellarX/reading/ContentLanguage.h>
+#include <PellarX/reading/MarkdownBody.h>
+#include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/reading/RenderedMarkdown.h>
+
+#include <PellarKit/client/Defaults.h>
+
+#include <Scrivlet/render/MarkdownRenderView.h>
+#include <Scrivlet/render/MarkdownRenderViewController.h>
+#include <Scrivlet/web/MarkdownWebView.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace PellarX;
+using PellarXTest::evaluate;
+
+namespace {
+
+// A page as the article view builds one: text above and below the body in
+// one scrolling column.
+struct Page final {
+    explicit Page(const QString &markdown, ReadingSettings &settings)
+    {
+        area.resize(900, 700);
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        auto *above = new QLabel(QStringLiteral("Above the body"));
+        above->setFixedHeight(300);
+        layout->addWidget(above);
+        body = new MarkdownBody(markdown, ContentLanguage::en, column, &settings);
+        layout->addWidget(body);
+        below = new QLabel(QStringLiteral("Below the body"));
+        below->setFixedHeight(400);
+        layout->addWidget(below);
+        area.setWidgetResizable(true);
+        area.setWidget(column);
+        area.show();
+    }
+    QScrollBar &bar() const { return *area.verticalScrollBar(); }
+    QWebEnginePage &webPage() const { return *body->rendered().renderView().controller()->webView()->page(); }
+    bool waitForHeight(int ms = 60000) const
+    {
+        return QTest::qWaitFor([this] { return !body->rendered().showsSkeleton(); }, ms);
+    }
+    // The page's own scroll offset.
+    int pageScroll() const { return evaluate(webPage(), QStringLiteral("Math.round(window.scrollY)")).toInt(); }
+    // Settles the tile after the outer page moved.
+    bool settled() const
+    {
+        RenderedMarkdown &rendered = body->rendered();
+        return QTest::qWaitFor(
+            [&] {
+                const QRect tile = rendered.tileGeometry();
+                const int top = -rendered.mapTo(area.viewport(), QPoint(0, 0)).y();
+                const int visibleTop = std::clamp(top, 0, rendered.height());
+                const int visibleBottom = std::clamp(top + area.viewport()->height(), 0, rendered.height());
+                return tile.top() <= visibleTop && tile.bottom() + 1 >= visibleBottom
+                    && qRound(webPage().scrollPosition().y()) == tile.top();
+            },
+            10000);
+    }
+
+    QScrollArea area;
+    MarkdownBody *body = nullptr;
+    QLabel *below = nullptr;
+};
+
+struct Settings final {
+    Settings()
+        : settings(PellarKit::Defaults(dir.filePath(QStringLiteral("reading.ini"))))
+    {
+    }
+    QTemporaryDir dir;
+    ReadingSettings settings;
+};
+
+} // namespace
+
+TEST(RenderedMarkdown, heightFollowsReportsMoreThanHalfAPixelAway)
+{
+    struct Case {
+        double stored, reported, expected;
+    };
+    for (const Case &c : std::vector<Case>{{300.0, 300.3, 300.0},
+                                           {300.0, 300.6, 300.6},
+                                           {300.0, 299.5, 300.0},
+                                           {0, 0.4, 0},
+                                           {0, 0, 0},
+                                           {12, -5, 12},
+                                           {12, std::numeric_limits<double>::quiet_NaN(), 12}})
+        EXPECT_EQ(RenderedMarkdown::followedHeight(c.stored, c.reported), c.expected) << c.stored << " " << c.reported;
+}
+
+TEST(RenderedMarkdown, tileCentresTheVisiblePartInsideTheDocument)
+{
+    struct Case {
+        int visibleTop, visibleBottom, height, tile, expected;
+    };
+    for (const Case &c : std::vector<Case>{{0, 700, 100000, 2100, 0},
+                                           {5000, 5700, 100000, 2100, 4300},
+                                           {99300, 100000, 100000, 2100, 97900},
+                                           {0, 500, 500, 500, 0}})
+        EXPECT_EQ(RenderedMarkdown::tileTopFor(c.visibleTop, c.visibleBottom, c.height, c.tile), c.expected)
+            << c.visibleTop;
+}
+
+TEST(MarkdownBody, identityAndOptionsFollowTheReadingSettings)
+{
+    Settings s;
+    EXPECT_EQ(MarkdownBody::identity(ReadingFont::classic, 16, ContentLanguage::en), QStringLiteral("classic-16.0-en"));
+    EXPECT_EQ(MarkdownBody::identity(ReadingFont::clear, 17.5, ContentLanguage::zhHant),
+              QStringLiteral("clear-17.5-zh-Hant"));
+
+    const auto options = MarkdownBody::options(ReadingFont::classic, 16, ContentLanguage::ja, Appearance::light);
+    EXPECT_EQ(options.baseFontSize, 16);
+    EXPECT_EQ(options.contentLanguage, QStringLiteral("ja"));
+    EXPECT_FALSE(options.markdown.allowRawHTML);
+    EXPECT_FALSE(options.markdown.linkify);
+    EXPECT_TRUE(options.markdown.typographer);
+    EXPECT_FALSE(options.isScrollEnabled);
+    EXPECT_EQ(options.contentPadding, QMarginsF(0, 0, 0, 8));
+    EXPECT_EQ(options.heightChangeDebounceInterval, 0.08);
+
+    s.settings.setReadingSize(22);
+    const auto legal = MarkdownBody::documentOptions(ContentLanguage::en, Appearance::dark);
+    EXPECT_EQ(legal.baseFontSize, 15);
+    EXPECT_TRUE(legal.fonts.isEmpty());
+    EXPECT_FALSE(legal.markdown.linkify);
+    EXPECT_EQ(legal.colorScheme, Scrivlet::MarkdownRenderOptions::ColorScheme::dark);
+}
+
+class RenderedMarkdownPage : public PellarXTest::ReadingTest { };
+
+TEST_F(RenderedMarkdownPage, skeletonUntilTheFirstHeightThenANewPageForANewFont)
+{
+    Settings s;
+    Page page(QStringLiteral("# Heading\n\nA short paragraph."), s.settings);
+    RenderedMarkdown *first = &page.body->rendered();
+    EXPECT_TRUE(first->showsSkeleton());
+    EXPECT_EQ(first->tileGeometry().height(), 1);
+    ASSERT_TRUE(page.waitForHeight());
+    EXPECT_NEAR(first->height(), first->contentHeight(), 1);
+    EXPECT_EQ(page.body->identity(), QStringLiteral("classic-16.0-en"));
+
+    s.settings.setReadingFont(ReadingFont::clear);
+    EXPECT_EQ(page.body->identity(), QStringLiteral("clear-16.0-en"));
+    EXPECT_NE(&page.body->rendered(), first);
+    EXPECT_TRUE(page.body->rendered().showsSkeleton());
+    ASSERT_TRUE(page.waitForHeight());
+}
+
+TEST_F(RenderedMarkdownPage, aTallArticleScrollsToItsEndWithTheWebViewKeptSmall)
+{
+    Settings s;
+    const auto detail = article(QStringLiteral("art-shell-handbook"));
+    Page page(detail.readableContent(), s.settings);
+    ASSERT_TRUE(page.waitForHeight());
+    RenderedMarkdown &rendered = page.body->rendered();
+    // Far taller than any web view can paint, and the web view is not.
+    EXPECT_GT(rendered.contentHeight(), 50000);
+    ASSERT_TRUE(page.settled());
+    EXPECT_LE(rendered.tileGeometry().height(), 3 * page.area.viewport()->height());
+
+    // Scroll in steps from the top to the bottom, as a wheel does; the tile
+    // always covers what is visible and the page inside is where the tile is.
+    for (int value = 0; value < page.bar().maximum(); value += 5000) {
+        page.bar().setValue(value);
+        ASSERT_TRUE(page.settled()) << value;
+    }
+    page.bar().setValue(page.bar().maximum());
+    ASSERT_TRUE(page.settled());
+    EXPECT_EQ(page.pageScroll(), rendered.tileTop());
+    // The end of the document is on screen, with what follows the body.
+    EXPECT_EQ(rendered.tileGeometry().bottom() + 1, rendered.height());
+    const int belowTop = page.below->mapTo(page.area.viewport(), QPoint(0, 0)).y();
+    EXPECT_LT(belowTop, page.area.viewport()->height());
+    // The page's last text is inside the tile's bottom.
+    const int lastBottom = evaluate(page.webPage(),
+                                    QStringLiteral("Math.round(document.querySelector('.markdown-body').lastElementChild.lastElementChild"
+                                                   ".getBoundingClientRect().bottom)"))
+                               .toInt();
+    EXPECT_GT(lastBottom, 0);
+    EXPECT_LE(lastBottom, rendered.tileGeometry().height());
+
+    // A scroll that starts in the page (keys, an anchor link) moves the outer
+    // page along.
+    page.bar().setValue(20000);
+    ASSERT_TRUE(page.settled());
+    const int before = page.bar().value();
+    evaluate(page.webPage(), QStringLiteral("window.scrollBy(0, 120); 1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.bar().value() == before + 120; }, 10000)) << page.bar().value();
+    ASSERT_TRUE(page.settled());
+}
