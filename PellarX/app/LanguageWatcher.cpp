@@ -26,7 +26,9 @@ LanguageWatcher::LanguageWatcher(PellarKit::Defaults defaults, QObject *parent)
     , m_watcher(new QFileSystemWatcher(this))
 {
     // Settings files are replaced on every write, so the folder is watched
-    // too and the file is watched again after each change.
+    // too (made when missing, so a first run sees the file appear) and the
+    // file is watched again after each change.
+    QDir().mkpath(QFileInfo(m_defaults.filePath()).absolutePath());
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &LanguageWatcher::reread);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &LanguageWatcher::reread);
     watchFile();

@@ -136,13 +136,16 @@ ReadingFonts::Stacks ReadingFonts::fontStacks(ReadingFont font, ContentLanguage 
 
 QString ReadingFonts::codeStack() { return QStringLiteral("ui-monospace, \"SF Mono\", Menlo, monospace"); }
 
-int ReadingFonts::registerReadingFonts() { return registerReadingFonts(directory()); }
-
-int ReadingFonts::registerReadingFonts(const QString &directory)
+int ReadingFonts::registerReadingFonts()
 {
     static std::atomic_bool registered = false;
     if (registered.exchange(true))
         return 0;
+    return registerReadingFonts(directory());
+}
+
+int ReadingFonts::registerReadingFonts(const QString &directory)
+{
     QStringList names{QStringLiteral("NotoSerifSC-Regular.otf"), QStringLiteral("NotoSerifSC-SemiBold.otf")};
     // Static weights of the Latin face: native text cannot set its axes.
     for (int weight = 200; weight <= 900; weight += 100)

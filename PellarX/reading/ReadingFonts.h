@@ -41,10 +41,11 @@ public:
     static Stacks fontStacks(ReadingFont font, ContentLanguage language);
     static QString codeStack();
 
-    // Registers the reading fonts' files with the process once; later calls
+    // Registers the files of directory() with the process, once; later calls
     // do nothing. Missing or unreadable files are skipped. Returns how many
     // files this call registered.
     static int registerReadingFonts();
+    // The files of any folder, every time.
     static int registerReadingFonts(const QString &directory);
 
     // Titles throughout the reader: the desktop's serif with the Chinese

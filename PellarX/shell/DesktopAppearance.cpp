@@ -37,24 +37,29 @@ DesktopAppearance &DesktopAppearance::shared()
 }
 
 DesktopAppearance::DesktopAppearance(QObject *parent)
+    : DesktopAppearance(QDBusConnection::sessionBus(), portalService, parent)
+{
+}
+
+DesktopAppearance::DesktopAppearance(const QDBusConnection &bus, const QString &service, QObject *parent)
     : QObject(parent)
+    , m_service(service)
     , m_fallback(QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark
                                                                                       : Appearance::light)
 {
-    auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
-    read(appearanceGroup, colorSchemeKey);
-    read(interfaceGroup, animationsKey);
+    QDBusConnection(bus).connect(m_service, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                                 SLOT(onSettingChanged(QDBusMessage)));
+    read(bus, appearanceGroup, colorSchemeKey);
+    read(bus, interfaceGroup, animationsKey);
 }
 
-void DesktopAppearance::read(const QString &group, const QString &key)
+void DesktopAppearance::read(const QDBusConnection &bus, const QString &group, const QString &key)
 {
-    auto call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    auto call = QDBusMessage::createMethodCall(m_service, portalPath, settingsInterface, QStringLiteral("Read"));
     call << group << key;
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, group, key] {
         watcher->deleteLater();
         QDBusPendingReply<QDBusVariant> reply = *watcher;
@@ -64,9 +69,12 @@ void DesktopAppearance::read(const QString &group, const QString &key)
     });
 }
 
-void DesktopAppearance::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void DesktopAppearance::onSettingChanged(const QDBusMessage &message)
 {
-    apply(group, key, unwrapped(value.variant()));
+    const auto arguments = message.arguments();
+    if (arguments.size() != 3)
+        return;
+    apply(arguments.at(0).toString(), arguments.at(1).toString(), unwrapped(arguments.at(2)));
 }
 
 void DesktopAppearance::apply(const QString &group, const QString &key, const QVariant &value)

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-class QDBusVariant;
+class QDBusConnection;
+class QDBusMessage;
 
 namespace PellarX {
 
@@ -19,6 +20,15 @@ namespace PellarX {
 class DesktopAppearance final : public QObject {
     Q_OBJECT
 public:
+    // Asks the desktop portal on the session bus at once; answers arrive
+    // through the event loop.
+    explicit DesktopAppearance(QObject *parent = nullptr);
+    // Asks the settings portal of that name on that bus; a bus that is not
+    // connected leaves only the palette to decide.
+    explicit DesktopAppearance(const QDBusConnection &bus, const QString &service, QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(DesktopAppearance)
+
+    // The program's one instance.
     static DesktopAppearance &shared();
 
     Appearance appearance() const;
@@ -40,16 +50,14 @@ signals:
     void reducesMotionChanged();
 
 private slots:
-    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &message);
 
 private:
-    explicit DesktopAppearance(QObject *parent = nullptr);
-    Q_DISABLE_COPY_MOVE(DesktopAppearance)
-
-    void read(const QString &group, const QString &key);
+    void read(const QDBusConnection &bus, const QString &group, const QString &key);
     void apply(const QString &group, const QString &key, const QVariant &value);
     void setState(std::optional<Appearance> scheme, std::optional<bool> animations);
 
+    QString m_service;
     Appearance m_fallback;
     std::optional<Appearance> m_portal;
     std::optional<Appearance> m_override;

@@ -1,5 +1,6 @@
 #include "Feed.h"
 
+#include <PellarKit/publishing/PublishLanguages.h>
 #include <PellarKit/publishing/Topics.h>
 
 #include <QSet>
@@ -15,12 +16,17 @@ QString reloadKey(const QString &languageChoice, const std::optional<QString> &t
     return languageChoice + u'|' + topic.value_or(QString()) + u'|' + QString::number(version);
 }
 
+QString autoLanguage(const QString &systemCode)
+{
+    return PellarKit::publishLanguages().contains(systemCode) ? systemCode : QStringLiteral("en");
+}
+
 std::optional<QString> requestLanguage(const QString &languageChoice, const QString &systemCode)
 {
     if (languageChoice == QLatin1String(allChoice))
         return std::nullopt;
     if (languageChoice == QLatin1String(autoChoice))
-        return systemCode;
+        return autoLanguage(systemCode);
     return languageChoice;
 }
 

@@ -27,8 +27,13 @@ inline constexpr const char *allTopicsTag = "__all";
 // time it changes.
 QString reloadKey(const QString &languageChoice, const std::optional<QString> &topic, std::int64_t version);
 
-// The language a first page asks for: none for "all", the system's feed
-// language for "auto", the choice itself otherwise.
+// The language "auto" stands for: the system's language when articles can be
+// published in it, else English, the service's own fallback (a system set to
+// "C" or to a language nobody publishes in would otherwise get no feed).
+QString autoLanguage(const QString &systemCode);
+
+// The language a first page asks for: none for "all", autoLanguage for
+// "auto", the choice itself otherwise.
 std::optional<QString> requestLanguage(const QString &languageChoice, const QString &systemCode);
 
 // The articles whose author is not hidden, in their order.

@@ -8,6 +8,7 @@
 #include "Palette.h"
 #include "ProblemView.h"
 #include "SkeletonRows.h"
+#include "SymbolIcon.h"
 #include "TextStyles.h"
 
 #include <PellarX/app/AppModel.h>
@@ -40,8 +41,7 @@ constexpr int spinnerTurnMs = 1000;
 
 } // namespace
 
-FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QString()> systemLanguage,
-                       QWidget *parent)
+FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QString()> systemLanguage, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_feed(feed)
@@ -66,7 +66,6 @@ FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QStr
     m_languageButton->setPopupMode(QToolButton::InstantPopup);
     m_languageButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_languageButton->setAutoRaise(true);
-    m_languageButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-locale")));
     auto *header = new QWidget(this);
     header->setFixedHeight(headerHeight);
     auto *headerLayout = new QHBoxLayout(header);
@@ -90,16 +89,16 @@ FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QStr
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
-    m_list->setItemDelegate(new FeedRowDelegate(
-        *m_rows,
-        {[this] { return m_list->hasFocus() && m_list->isActiveWindow(); },
-         [] {
-             static QElapsedTimer clock;
-             if (!clock.isValid())
-                 clock.start();
-             return static_cast<double>(clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
-         }},
-        m_list));
+    m_list->setItemDelegate(new FeedRowDelegate(*m_rows,
+                                                {[this] { return m_list->hasFocus() && m_list->isActiveWindow(); },
+                                                 [] {
+                                                     static QElapsedTimer clock;
+                                                     if (!clock.isValid())
+                                                         clock.start();
+                                                     return static_cast<double>(clock.elapsed() % spinnerTurnMs)
+                                                         / spinnerTurnMs;
+                                                 }},
+                                                m_list));
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 
@@ -179,6 +178,8 @@ void FeedColumn::repaintColours()
     colours.setColor(QPalette::WindowText, resolved(Palette::ink(), appearance));
     colours.setColor(QPalette::ButtonText, resolved(Palette::ink(), appearance));
     setPalette(colours);
+    m_languageButton->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("globe"), 16,
+                                                       resolved(Palette::inkSoft(), appearance), devicePixelRatioF())));
     m_list->viewport()->update();
 }
 
@@ -205,7 +206,8 @@ void FeedColumn::sync()
         if (m_problemError != m_feed.failure()) {
             delete m_problem;
             m_problemError = m_feed.failure();
-            m_problem = new ProblemView(m_problemError, [this] { m_feed.retry(); }, m_failurePage);
+            m_problem = new ProblemView(
+                m_problemError, [this] { m_feed.retry(); }, m_failurePage);
             m_problem->setObjectName(QStringLiteral("feedProblem"));
             m_failurePage->layout()->addWidget(m_problem);
         }

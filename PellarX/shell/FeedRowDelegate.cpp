@@ -59,7 +59,8 @@ struct ArticleLayout {
 ArticleLayout layoutArticle(const PellarKit::XArticle &article, const std::optional<QString> &reader, int width)
 {
     ArticleLayout layout{ArticleRow::make(article, reader), {}, {}, 0};
-    layout.title = TextLines::wrap(layout.row.title, titleFont(layout.row.titleLanguage), width, ArticleRow::titleLines);
+    layout.title
+        = TextLines::wrap(layout.row.title, titleFont(layout.row.titleLanguage), width, ArticleRow::titleLines);
     if (layout.row.summary)
         layout.summary = TextLines::wrap(*layout.row.summary, TextStyles::callout(), width, ArticleRow::summaryLines);
     int height = articleVerticalPadding;
@@ -209,8 +210,8 @@ void FeedRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
     case Kind::LoadMore: {
         const double phase = m_context.spinnerPhase ? m_context.spinnerPhase() : 0;
-        const QRectF box(option.rect.center().x() - spinnerSize / 2.0, option.rect.top() + loadMorePadding,
-                         spinnerSize, spinnerSize);
+        const QRectF box(option.rect.center().x() - spinnerSize / 2.0, option.rect.top() + loadMorePadding, spinnerSize,
+                         spinnerSize);
         QColor colour = resolved(Palette::muted(), scheme);
         // Twelve spokes, the leading one darkest, turning with the phase.
         const int lead = static_cast<int>(std::floor(phase * 12)) % 12;

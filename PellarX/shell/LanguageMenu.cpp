@@ -55,7 +55,7 @@ void LanguageMenu::rebuild()
         action->setData(choice);
         m_group->addAction(action);
     };
-    const QString system = m_systemLanguage ? m_systemLanguage() : QStringLiteral("en");
+    const QString system = Feed::autoLanguage(m_systemLanguage ? m_systemLanguage() : QStringLiteral("en"));
     add(L("settings.lang.auto", {{"name", PellarKit::languageName(system)}}), QString::fromLatin1(Feed::autoChoice));
     add(L("x.lang.all"), QString::fromLatin1(Feed::allChoice));
     addSeparator();

@@ -63,11 +63,12 @@ public:
         if (selected) {
             QPainterPath path;
             path.addRoundedRect(QRectF(box), 6, 6);
-            painter->fillPath(path, look != scheme ? resolved(Palette::accent(), scheme)
-                                                   : resolved(Palette::fill(), scheme));
+            painter->fillPath(path,
+                              look != scheme ? resolved(Palette::accent(), scheme) : resolved(Palette::fill(), scheme));
         }
         const auto tag = index.data(TopicListModel::TagRole).toString();
-        const QString symbol = tag == QLatin1String(Feed::allTopicsTag) ? QStringLiteral("newspaper") : topicSymbol(tag);
+        const QString symbol
+            = tag == QLatin1String(Feed::allTopicsTag) ? QStringLiteral("newspaper") : topicSymbol(tag);
         const QRect iconRect(box.left() + 8, box.center().y() - iconSize / 2 + 1, iconSize, iconSize);
         SymbolIcon::paint(*painter, symbol, iconRect, resolved(Palette::muted(), look));
         painter->setFont(TextStyles::body());
@@ -142,7 +143,8 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
     updateLayout->addWidget(m_updateText, 1);
     updateLayout->addWidget(m_download);
     connect(m_download, &QToolButton::clicked, this, [this] {
-        if (m_model.update() && m_hooks.openLink)
+        // The address comes from the service: only a web page is opened.
+        if (m_model.update() && WebLink::isWeb(m_model.update()->url) && m_hooks.openLink)
             m_hooks.openLink(m_model.update()->url);
     });
 
@@ -169,8 +171,8 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
         m_feed.setTopic(Feed::topicForTag(current.data(TopicListModel::TagRole).toString()));
     });
     connect(&m_feed, &FeedController::changed, this, &SidebarView::sync);
-    for (auto signal : {&AppModel::startedChanged, &AppModel::userChanged, &AppModel::authorChanged,
-                        &AppModel::updateChanged})
+    for (auto signal :
+         {&AppModel::startedChanged, &AppModel::userChanged, &AppModel::authorChanged, &AppModel::updateChanged})
         connect(&m_model, signal, this, &SidebarView::sync);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &SidebarView::sync);
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &SidebarView::repaintColours);

@@ -29,7 +29,7 @@ QString themeName(const QString &symbol)
         {QStringLiteral("gamecontroller"), QStringLiteral("input-gaming-symbolic")},
         {QStringLiteral("figure.run"), QStringLiteral("emoji-body-symbolic")},
         {QStringLiteral("globe"), QStringLiteral("web-browser-symbolic")},
-        {QStringLiteral("arrow.down.circle"), QStringLiteral("folder-download-symbolic")},
+        {QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic")},
         {QStringLiteral("person.crop.circle"), QStringLiteral("avatar-default-symbolic")},
     };
     return names.value(symbol, QStringLiteral("web-browser-symbolic"));

@@ -84,6 +84,8 @@ void TextPromptModifier::open()
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, m_dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, m_dialog, &QDialog::reject);
+    // Return in the field confirms, as the default button would.
+    connect(m_field, &QLineEdit::returnPressed, m_dialog, &QDialog::accept);
     connect(m_dialog, &QDialog::finished, this, &TextPromptModifier::finished);
 }
 

@@ -127,6 +127,10 @@ ToastHost::ToastHost(QWidget &area, Timings timings)
 
 ToastHost::~ToastHost()
 {
+    // The owner may answer the clear by handing the host its new (empty)
+    // toast while it goes: that is ignored from here on.
+    m_closing = true;
+    m_dismissal->stop();
     if (m_toast)
         requestClear(m_toast->id);
 }
@@ -140,6 +144,8 @@ void ToastHost::setClearHandler(std::function<void(const QUuid &)> handler) { m_
 
 void ToastHost::setToast(std::optional<Item> toast)
 {
+    if (m_closing)
+        return;
     const bool isNew = toast && (!m_toast || m_toast->id != toast->id);
     m_toast = std::move(toast);
     if (!m_toast) {

@@ -77,6 +77,7 @@ private:
     QGraphicsOpacityEffect *m_opacity;
     QPropertyAnimation *m_fade;
     QPropertyAnimation *m_slide;
+    bool m_closing = false;
 };
 
 } // namespace PellarX

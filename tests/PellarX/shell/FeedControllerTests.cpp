@@ -171,9 +171,15 @@ TEST_F(FeedControllerTest, aFurtherPageThatArrivesAfterAReloadIsDropped)
                                    {QStringLiteral("kind"), QStringLiteral("delay")},
                                    {QStringLiteral("ms"), 600},
                                    {QStringLiteral("times"), 1}});
+    service().clearLog();
     feed->loadMore();
+    // The further page has met the delay before the reload is asked for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listingTargets().size() == 1; }, 10000));
     feed->setVersion(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !feed->loadingMore(); }, 10000));
+    ASSERT_EQ(listingTargets().size(), 2u);
+    EXPECT_TRUE(listingTargets()[0].contains(QStringLiteral("cursor=")));
+    EXPECT_FALSE(listingTargets()[1].contains(QStringLiteral("cursor=")));
     ASSERT_TRUE(feed->listing());
     EXPECT_EQ(feed->listing()->items.size(), 20u);
     EXPECT_TRUE(feed->listing()->hasMore);

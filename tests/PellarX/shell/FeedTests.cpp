@@ -52,6 +52,9 @@ TEST(Feed, reloadKeyAndRequestLanguage)
                                            {"de", QStringLiteral("de")}}) {
         EXPECT_EQ(Feed::requestLanguage(QString::fromLatin1(c.choice), QStringLiteral("de")), c.expected) << c.choice;
     }
+    // A system language nobody publishes in ("C" gives "c") reads as English.
+    EXPECT_EQ(Feed::requestLanguage(QStringLiteral("auto"), QStringLiteral("c")), QStringLiteral("en"));
+    EXPECT_EQ(Feed::requestLanguage(QStringLiteral("auto"), QStringLiteral("pt")), QStringLiteral("pt"));
 }
 
 TEST(Feed, mergedAppendsOnlyNewItemsAndTakesThePagesCursor)

@@ -1,0 +1,262 @@
+#include "MainWindow.h"
+
+#include "DesktopAppearance.h"
+#include "FeedColumn.h"
+#include "FeedController.h"
+#include "NothingOpen.h"
+#include "Palette.h"
+#include "ReaderCommands.h"
+#include "SidebarView.h"
+#include "StateMessage.h"
+#include "ToastHost.h"
+
+#include <PellarX/app/AppModel.h>
+#include <PellarX/app/SystemLanguage.h>
+
+#include <PellarKit/client/Defaults.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace PellarX {
+
+using PellarKit::L;
+
+namespace {
+
+struct ColumnWidths {
+    int minimum;
+    int ideal;
+    int maximum;
+};
+constexpr ColumnWidths sidebarWidths{180, 210, 280};
+constexpr ColumnWidths feedWidths{300, 360, 480};
+
+// Until the sign-in sheet of the account screens takes its place: the reason
+// and a way out, so that a request never leaves the window stuck.
+QDialog *plainSignInSheet(const QString &reason, QWidget *parent)
+{
+    auto *sheet = new QDialog(parent);
+    auto *layout = new QVBoxLayout(sheet);
+    auto *text = new QLabel(reason, sheet);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    auto *close = new QPushButton(L("cancel"), sheet);
+    QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    return sheet;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
+    : QMainWindow(parent)
+    , m_model(model)
+    , m_hooks(std::move(hooks))
+    , m_feed(new FeedController(model.reader(), PellarKit::Defaults::standard(),
+                                {[] { return SystemLanguage::code(); },
+                                 [model = QPointer<AppModel>(&model)](const QString &text) {
+                                     if (model)
+                                         model->showToast(text);
+                                 }},
+                                this))
+    , m_commands(new ReaderCommands(PellarKit::Defaults::standard(),
+                                    {[model = QPointer<AppModel>(&model)] {
+                                         if (model)
+                                             model->refresh();
+                                     },
+                                     [this] {
+                                         if (m_hooks.openSettings)
+                                             m_hooks.openSettings();
+                                     },
+                                     [this] { close(); },
+                                     [] { QApplication::quit(); },
+                                     {}},
+                                    this))
+    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_sidebar(new SidebarView(model, *m_feed,
+                                {[this] {
+                                     if (m_hooks.openSettings)
+                                         m_hooks.openSettings();
+                                 },
+                                 &WebLink::open},
+                                m_splitter))
+    , m_feedColumn(new FeedColumn(
+          model, *m_feed, [] { return SystemLanguage::code(); }, m_splitter))
+    , m_detail(new QStackedWidget(m_splitter))
+    , m_nothingOpen(new NothingOpen(m_detail))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(defaultWidth, defaultHeight);
+    setMinimumSize(minimumWidth, minimumHeight);
+    m_feed->setVersion(model.version());
+    m_commands->install(menuBar());
+
+    m_sidebar->setMinimumWidth(sidebarWidths.minimum);
+    m_sidebar->setMaximumWidth(sidebarWidths.maximum);
+    m_feedColumn->setMinimumWidth(feedWidths.minimum);
+    m_feedColumn->setMaximumWidth(feedWidths.maximum);
+    m_detail->setObjectName(QStringLiteral("detailColumn"));
+    m_detail->addWidget(m_nothingOpen);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setStretchFactor(2, 1);
+    m_splitter->setSizes(
+        {sidebarWidths.ideal, feedWidths.ideal, defaultWidth - sidebarWidths.ideal - feedWidths.ideal});
+    // The banner floats over the columns, so it sits on a plain holder
+    // rather than in the splitter, which would make it a fourth column.
+    auto *central = new QWidget(this);
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->addWidget(m_splitter);
+    setCentralWidget(central);
+
+    auto *toasts = new ToastHost(*central);
+    toasts->setObjectName(QStringLiteral("toastHost"));
+    toasts->setClearHandler([model = QPointer<AppModel>(&model)](const QUuid &id) {
+        if (model && model->toast() && model->toast()->id == id)
+            model->setToast(std::nullopt);
+    });
+    m_toasts = toasts;
+    const auto syncToast = [this, toasts] {
+        const auto &toast = m_model.toast();
+        if (!toast) {
+            toasts->setToast(std::nullopt);
+            return;
+        }
+        ToastHost::Item item{toast->id, toast->message, {}};
+        if (toast->undo) {
+            item.undo = [undo = toast->undo] {
+                // Not kept and not waited for: what it shows arrives when it ends.
+                undo();
+            };
+        }
+        toasts->setToast(item);
+    };
+    connect(&model, &AppModel::toastChanged, this, syncToast);
+    syncToast();
+
+    connect(&model, &AppModel::versionChanged, this, [this] { m_feed->setVersion(m_model.version()); });
+    connect(&model, &AppModel::signInChanged, this, &MainWindow::syncSignIn);
+    connect(m_feed, &FeedController::selectedChanged, this, &MainWindow::showDetail);
+    connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this,
+            &MainWindow::retranslate);
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &MainWindow::repaintColours);
+    retranslate();
+    repaintColours();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget *MainWindow::detail() const { return m_detail->currentWidget(); }
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The feed does not wait for the session: both start together.
+    m_model.start();
+    m_feed->start();
+    syncSignIn();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) { QMainWindow::resizeEvent(event); }
+
+void MainWindow::retranslate() { setWindowTitle(L("Pellar X")); }
+
+void MainWindow::repaintColours()
+{
+    const auto appearance = DesktopAppearance::shared().appearance();
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, resolved(Palette::paper(), appearance));
+    colours.setColor(QPalette::WindowText, resolved(Palette::ink(), appearance));
+    colours.setColor(QPalette::Base, resolved(Palette::paper(), appearance));
+    colours.setColor(QPalette::Text, resolved(Palette::ink(), appearance));
+    colours.setColor(QPalette::Highlight, resolved(Palette::accent(), appearance));
+    colours.setColor(QPalette::HighlightedText, resolved(Palette::onAccent(), appearance));
+    setPalette(colours);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
+                                  .arg(resolved(Palette::rule(), appearance).name(QColor::HexArgb)));
+}
+
+void MainWindow::showDetail()
+{
+    // Choosing another article, or none, starts the detail column afresh.
+    if (m_articlePage) {
+        m_detail->removeWidget(m_articlePage);
+        m_articlePage->deleteLater();
+        m_articlePage = nullptr;
+    }
+    const auto &selected = m_feed->selected();
+    if (!selected) {
+        m_detail->setCurrentWidget(m_nothingOpen);
+        return;
+    }
+    if (m_hooks.articlePage) {
+        m_articlePage = m_hooks.articlePage(*selected, m_detail);
+    } else {
+        QString title;
+        if (const auto &listing = m_feed->listing()) {
+            for (const auto *list : {&listing->featured, &listing->items}) {
+                for (const auto &article : *list) {
+                    if (article.id == *selected)
+                        title = article.title;
+                }
+            }
+        }
+        m_articlePage = new StateMessage(title, std::nullopt, std::nullopt, m_detail);
+    }
+    m_articlePage->setObjectName(QStringLiteral("articlePage"));
+    m_detail->addWidget(m_articlePage);
+    m_detail->setCurrentWidget(m_articlePage);
+}
+
+void MainWindow::syncSignIn()
+{
+    if (!m_shown)
+        return;
+    const auto &request = m_model.signInRequest();
+    if (!request) {
+        if (m_sheet)
+            m_sheet->close();
+        return;
+    }
+    // A new request replaces the one shown; the sheet is made anew.
+    if (m_sheet && m_sheetRequest == request->id.toString())
+        return;
+    if (m_sheet) {
+        m_sheet->disconnect(this);
+        m_sheet->close();
+        m_sheet->deleteLater();
+    }
+    m_sheetRequest = request->id.toString();
+    m_sheet
+        = m_hooks.signInSheet ? m_hooks.signInSheet(request->reason, this) : plainSignInSheet(request->reason, this);
+    m_sheet->setObjectName(QStringLiteral("signInSheet"));
+    m_sheet->setWindowModality(Qt::WindowModal);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->setFixedWidth(sheetWidth);
+    connect(m_sheet, &QDialog::finished, this, [this, id = m_sheetRequest] {
+        m_sheet = nullptr;
+        m_sheetRequest.clear();
+        // Closing the sheet drops the request it was shown for, not a newer one.
+        if (m_model.signInRequest() && m_model.signInRequest()->id.toString() == id)
+            m_model.setSignIn(std::nullopt);
+    });
+    m_sheet->open();
+}
+
+} // namespace PellarX

@@ -1,0 +1,149 @@
+#include <PellarX/reading/ContentLanguage.h>
+#include <PellarX/reading/DetectionCache.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using PellarKit::AppLanguage;
+using PellarX::ContentLanguage;
+using PellarX::DetectionCache;
+
+namespace {
+
+QString repeated(const QString &piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct DetectionCase {
+    const char *name;
+    QString text;
+    AppLanguage interface;
+    ContentLanguage expected;
+};
+
+class Detection : public ::testing::TestWithParam<DetectionCase> { };
+
+TEST_P(Detection, decidesByTheScriptCounts)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(ContentLanguage::detect(c.text, c.interface).rawValue(), c.expected.rawValue());
+}
+
+const QString han = QStringLiteral("中");
+const QString kana = QStringLiteral("か");
+const QString hangul = QStringLiteral("한");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Detection,
+    ::testing::Values(
+        DetectionCase{"empty", QString(), AppLanguage::en, ContentLanguage::en},
+        DetectionCase{"digitsAndPunctuation", QStringLiteral("2025 — 12.31!"), AppLanguage::zhHans,
+                      ContentLanguage::en},
+        // 3 × 2 = 6 ≥ 5 Latin letters: Chinese.
+        DetectionCase{"twoHanAndAWord", QStringLiteral("中文 hello"), AppLanguage::en, ContentLanguage::zhHans},
+        DetectionCase{"twoHanAndAWordTraditional", QStringLiteral("中文 hello"), AppLanguage::zhHant,
+                      ContentLanguage::zhHant},
+        // 6 < 7: English.
+        DetectionCase{"twoHanSevenLatin", QStringLiteral("中文 abcdefg"), AppLanguage::en, ContentLanguage::en},
+        DetectionCase{"fiveKanaInAHundred", repeated(han, 95) + repeated(kana, 5), AppLanguage::en,
+                      ContentLanguage::ja},
+        DetectionCase{"fourKanaInAHundred", repeated(han, 96) + repeated(kana, 4), AppLanguage::en,
+                      ContentLanguage::zhHans},
+        DetectionCase{"thirtyHangulInAHundred", repeated(han, 70) + repeated(hangul, 30), AppLanguage::en,
+                      ContentLanguage::ko},
+        DetectionCase{"twentyNineHangul", repeated(han, 71) + repeated(hangul, 29), AppLanguage::ko,
+                      ContentLanguage::zhHans},
+        DetectionCase{"supplementaryHanCountsOnce", QStringLiteral("\U00020000\U00020001 hello"), AppLanguage::en,
+                      ContentLanguage::zhHans},
+        DetectionCase{"chineseInAFence", QStringLiteral("Some code:\n```\n中文中文中文中文\n```\nmore words here"),
+                      AppLanguage::en, ContentLanguage::en},
+        DetectionCase{"chineseInAnOpenTildeFence", QStringLiteral("Intro\n~~~\n中文中文中文"), AppLanguage::en,
+                      ContentLanguage::en},
+        DetectionCase{"chineseInInlineCode", QStringLiteral("Use `打印` to print"), AppLanguage::en,
+                      ContentLanguage::en},
+        DetectionCase{"chineseInALinkTarget", QStringLiteral("See [here](https://例子.cn/文章)"), AppLanguage::en,
+                      ContentLanguage::en},
+        DetectionCase{"chineseInAnAutolink", QStringLiteral("Go <https://例子.cn/文章> now"), AppLanguage::en,
+                      ContentLanguage::en},
+        DetectionCase{"chineseInABareAddress", QStringLiteral("Go https://例子.cn/文章中文 now"), AppLanguage::en,
+                      ContentLanguage::en},
+        DetectionCase{"linkTextStillCounts", QStringLiteral("[中文文章](https://example.com)"), AppLanguage::en,
+                      ContentLanguage::zhHans}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ContentLanguage, rawValuesAreExact)
+{
+    for (auto language : ContentLanguage::allCases())
+        EXPECT_EQ(ContentLanguage::fromRawValue(language.rawValue()), language);
+    EXPECT_FALSE(ContentLanguage::fromRawValue(QStringLiteral("zh-hans")));
+    EXPECT_FALSE(ContentLanguage::fromRawValue(QStringLiteral("zh")));
+    EXPECT_EQ(ContentLanguage(ContentLanguage::zhHant).rawValue(), u"zh-Hant");
+}
+
+TEST(ContentLanguage, countsEachScriptOutsideCode)
+{
+    const auto counts = ContentLanguage::counts(QStringLiteral("日本語のテキスト and 한국어 `代码`"));
+    EXPECT_EQ(counts, (ContentLanguage::Counts{3, 5, 3, 3}));
+}
+
+TEST(DetectionCache, keepsTheEightNewestAndAHitDoesNotMoveItsEntry)
+{
+    DetectionCache cache;
+    for (std::size_t key = 1; key <= 8; ++key)
+        cache.insert(key, {static_cast<std::int64_t>(key), 0, 0, 0});
+    ASSERT_TRUE(cache.lookup(1));
+    EXPECT_EQ(cache.lookup(1)->han, 1);
+    cache.insert(9, {9, 0, 0, 0});
+    EXPECT_FALSE(cache.lookup(1)) << "the first inserted goes, though it was just read";
+    EXPECT_TRUE(cache.lookup(2));
+    EXPECT_EQ(cache.keys(), (std::vector<std::size_t>{9, 8, 7, 6, 5, 4, 3, 2}));
+}
+
+TEST(DetectionCache, detectionFillsTheSharedCacheByTextHash)
+{
+    auto &cache = DetectionCache::shared();
+    cache.clear();
+    const QString text = QStringLiteral("缓存的文字");
+    ContentLanguage::detect(text, AppLanguage::en);
+    ASSERT_EQ(cache.keys().size(), 1u);
+    EXPECT_EQ(cache.keys().front(), DetectionCache::keyOf(text));
+    EXPECT_EQ(cache.lookup(DetectionCache::keyOf(text)), ContentLanguage::counts(text));
+    // Counts, not decisions, are kept: the interface language still decides.
+    EXPECT_EQ(ContentLanguage::detect(text, AppLanguage::zhHant), ContentLanguage::zhHant);
+    EXPECT_EQ(cache.keys().size(), 1u);
+}
+
+TEST(DetectionCache, detectionIsSafeFromManyThreads)
+{
+    DetectionCache::shared().clear();
+    const QStringList texts{QStringLiteral("english words"), QStringLiteral("日本語のテキスト"),
+                            QStringLiteral("한국어 텍스트"), QStringLiteral("中文文本")};
+    const std::vector<ContentLanguage::Value> expected{ContentLanguage::en, ContentLanguage::ja, ContentLanguage::ko,
+                                                       ContentLanguage::zhHans};
+    std::atomic_int wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 400; ++i) {
+                // Each thread also counts texts of its own, so entries keep being evicted.
+                const int which = (i + t) % 4;
+                if (ContentLanguage::detect(texts[which], AppLanguage::en) != expected[which])
+                    ++wrong;
+                ContentLanguage::detect(QStringLiteral("text %1 %2").arg(t).arg(i), AppLanguage::en);
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LE(DetectionCache::shared().keys().size(), DetectionCache::capacity);
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "BulkArticles.h"
+
+#include <PellarX/app/AppModel.h>
+#include <PellarX/app/LanguageWatcher.h>
+#include <PellarX/shell/Feed.h>
+#include <PellarX/shell/FeedColumn.h>
+#include <PellarX/shell/FeedController.h>
+#include <PellarX/shell/FeedListModel.h>
+#include <PellarX/shell/LanguageMenu.h>
+#include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/SidebarView.h>
+#include <PellarX/shell/TopicListModel.h>
+
+#include <support/ServiceTest.h>
+
+#include <PellarKit/client/Defaults.h>
+#include <PellarKit/localization/L10n.h>
+#include <PellarKit/publishing/Topics.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+using namespace PellarX;
+
+namespace {
+
+const QString listingPath = QStringLiteral("/v1/apps/pellar/notes/published");
+
+class MainWindowTest : public PellarTest::ServiceTest {
+protected:
+    void SetUp() override
+    {
+        PellarTest::ServiceTest::SetUp();
+        auto defaults = PellarKit::Defaults::standard();
+        for (const char *key : {"x.articleLanguage", "app.language", "readingSize"})
+            defaults.remove(QString::fromLatin1(key));
+        defaults.sync();
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+        model = std::make_unique<AppModel>(environment());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        model.reset();
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+    }
+
+    MainWindow &open()
+    {
+        window = std::make_unique<MainWindow>(*model, MainWindow::Hooks{});
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->feed().listing().has_value(); }, 10000));
+        return *window;
+    }
+
+    std::vector<QString> listingTargets() const
+    {
+        std::vector<QString> targets;
+        for (const auto &request : service().requests()) {
+            if (request.target.startsWith(listingPath))
+                targets.push_back(request.target);
+        }
+        return targets;
+    }
+
+    static QStringList articleIds(const FeedListModel &rows)
+    {
+        QStringList ids;
+        for (const auto &row : rows.rows()) {
+            if (row.kind == FeedListModel::Kind::Article)
+                ids.push_back(row.article.id);
+        }
+        return ids;
+    }
+
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, opensAtItsSizeWithThreeColumnsWithinTheirWidths)
+{
+    auto &w = open();
+    EXPECT_EQ(w.size(), QSize(1240, 820));
+    EXPECT_EQ(w.minimumSize(), QSize(900, 560));
+    w.resize(400, 300);
+    EXPECT_GE(w.width(), 900);
+    EXPECT_GE(w.height(), 560);
+    const auto sizes = w.splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_GE(sizes[0], 180);
+    EXPECT_LE(sizes[0], 280);
+    EXPECT_GE(sizes[1], 300);
+    EXPECT_LE(sizes[1], 480);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Pellar X"));
+    // One first page, in the system's language, no topic, no cursor.
+    EXPECT_EQ(listingTargets().size(), 1u);
+}
+
+TEST_F(MainWindowTest, sidebarOffersTheFeedsTopicsInVocabularyOrderAndChoosingOneReloads)
+{
+    auto &w = open();
+    const auto &listing = *w.feed().listing();
+    QStringList expected{QStringLiteral("__all")};
+    for (const auto &id : PellarKit::Topics::all()) {
+        if (listing.topics.contains(id))
+            expected.push_back(id);
+    }
+    ASSERT_GT(expected.size(), 2);
+    EXPECT_EQ(w.sidebar()->topics()->tags(), expected);
+    EXPECT_EQ(w.sidebar()->list()->currentIndex().row(), 0);
+
+    const QString topic = expected.at(2);
+    service().clearLog();
+    auto *list = w.sidebar()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(w.sidebar()->topics()->index(2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listingTargets().empty(); }, 10000));
+    EXPECT_TRUE(listingTargets().front().contains(QStringLiteral("topic=") + topic));
+    EXPECT_EQ(w.feedColumn()->findChild<QLabel *>(QStringLiteral("feedTitle"))->text(), PellarKit::Topics::name(topic));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.feed().listing() && !w.feed().listing()->items.empty()
+                && w.feed().listing()->items.front().topics.contains(topic);
+        },
+        10000));
+    // The chosen topic stays offered and selected.
+    EXPECT_EQ(w.sidebar()->list()->currentIndex().data(TopicListModel::TagRole).toString(), topic);
+
+    // Back to all topics.
+    service().clearLog();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(w.sidebar()->topics()->index(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listingTargets().empty(); }, 10000));
+    EXPECT_FALSE(listingTargets().front().contains(QStringLiteral("topic=")));
+    EXPECT_EQ(w.feed().topic(), std::nullopt);
+}
+
+TEST_F(MainWindowTest, scrollingToTheEndLoadsEveryPageOnceAndNoArticleTwice)
+{
+    PellarTest::addBulkArticles(service().baseUrl(), 60);
+    auto &w = open();
+    auto *list = w.feedColumn()->list();
+    const auto first = articleIds(*w.feedColumn()->rows());
+    ASSERT_TRUE(w.feed().listing()->hasMore);
+    int pages = 1;
+    while (w.feed().listing()->hasMore && pages < 20) {
+        const auto before = w.feed().listing()->items.size();
+        list->scrollToBottom();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.feed().listing()->items.size() > before; }, 10000));
+        ++pages;
+    }
+    EXPECT_FALSE(w.feed().listing()->hasMore);
+    const auto ids = articleIds(*w.feedColumn()->rows());
+    EXPECT_EQ(std::set<QString>(ids.begin(), ids.end()).size(), static_cast<std::size_t>(ids.size()));
+    EXPECT_GE(ids.size(), first.size() + 60);
+    // Every further page was asked for once.
+    std::set<QString> cursors;
+    for (const auto &target : listingTargets())
+        cursors.insert(target);
+    EXPECT_EQ(cursors.size(), listingTargets().size());
+    EXPECT_EQ(static_cast<int>(listingTargets().size()), pages);
+    // The end has no load-more row.
+    EXPECT_NE(w.feedColumn()->rows()->rows().back().kind, FeedListModel::Kind::LoadMore);
+}
+
+TEST_F(MainWindowTest, featuredArticlesAreListedOnceOnTheAllTopicsFeed)
+{
+    auto &w = open();
+    const auto &listing = *w.feed().listing();
+    ASSERT_FALSE(listing.featured.empty());
+    const auto ids = articleIds(*w.feedColumn()->rows());
+    EXPECT_EQ(std::set<QString>(ids.begin(), ids.end()).size(), static_cast<std::size_t>(ids.size()));
+    const auto &rows = w.feedColumn()->rows()->rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].kind, FeedListModel::Kind::Heading);
+    EXPECT_EQ(rows[0].text, QStringLiteral("Featured"));
+    EXPECT_EQ(rows[1].article.id, listing.featured.front().id);
+}
+
+TEST_F(MainWindowTest, languageMenuChoosesTheFeedLanguage)
+{
+    auto &w = open();
+    auto *menu = w.feedColumn()->languageMenu();
+    service().clearLog();
+    for (auto *action : menu->actions()) {
+        if (action->data().toString() == QStringLiteral("all"))
+            action->trigger();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listingTargets().empty(); }, 10000));
+    EXPECT_EQ(listingTargets().front(), listingPath + QStringLiteral("?lang=all"));
+    EXPECT_EQ(menu->choice(), QStringLiteral("all"));
+    EXPECT_EQ(PellarKit::Defaults::standard().string(QStringLiteral("x.articleLanguage")), QStringLiteral("all"));
+}
+
+TEST_F(MainWindowTest, anInterfaceLanguageChosenWhileNoWindowIsOpenReachesTheNextOne)
+{
+    LanguageWatcher watcher(PellarKit::Defaults::standard());
+    watcher.setChoice(QStringLiteral("de"));
+    EXPECT_EQ(PellarKit::L10n::language(), PellarKit::AppLanguage::de);
+
+    auto &w = open();
+    EXPECT_EQ(w.menuBar()->actions().at(1)->text(), QStringLiteral("Darstellung"));
+    EXPECT_EQ(w.feedColumn()->findChild<QLabel *>(QStringLiteral("feedTitle"))->text(), QStringLiteral("Neueste"));
+
+    // Another part of the program writing the choice (the settings) reaches
+    // the open window through the watcher.
+    auto elsewhere = PellarKit::Defaults::standard();
+    elsewhere.set(QStringLiteral("app.language"), QStringLiteral("ja"));
+    elsewhere.sync();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PellarKit::L10n::language() == PellarKit::AppLanguage::ja; }, 5000));
+    EXPECT_EQ(w.menuBar()->actions().at(1)->text(), QStringLiteral("表示"));
+    EXPECT_EQ(watcher.choice(), QStringLiteral("ja"));
+    watcher.setChoice(QStringLiteral("system"));
+}
+
+TEST_F(MainWindowTest, theAccountEntryAsksForSignInAndClosingTheSheetDropsTheRequest)
+{
+    auto &w = open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->started(); }, 10000));
+    auto *account = w.sidebar()->accountButton();
+    EXPECT_EQ(account->text(), QStringLiteral("Sign in"));
+    account->click();
+    ASSERT_TRUE(model->signInRequest().has_value());
+    EXPECT_EQ(model->signInRequest()->reason, PellarKit::L("pellarx.me.signin.body"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.signInSheet() != nullptr; }, 2000));
+    EXPECT_EQ(w.signInSheet()->width(), 420);
+    w.signInSheet()->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->signInRequest().has_value(); }, 2000));
+}
+
+TEST_F(MainWindowTest, theUpdateNoticeOpensOnlyWebAddresses)
+{
+    struct Case {
+        const char *url;
+        bool opens;
+    };
+    for (const auto &c : std::vector<Case>{{"https://pellar.example/download", true},
+                                           {"http://pellar.example/x", true},
+                                           {"file:///etc/passwd", false},
+                                           {"javascript:alert(1)", false},
+                                           {"mailto:someone@example.com", false}}) {
+        service().clearFaults();
+        service().setFault(
+            QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
+                        {QStringLiteral("kind"), QStringLiteral("status")},
+                        {QStringLiteral("status"), 200},
+                        {QStringLiteral("body"),
+                         QJsonObject{{QStringLiteral("data"),
+                                      QJsonObject{{QStringLiteral("version"), QStringLiteral("99.1")},
+                                                  {QStringLiteral("url"), QString::fromLatin1(c.url)}}}}}});
+        AppModel local(environment());
+        QTemporaryDir dir;
+        FeedController feed(local.reader(), PellarKit::Defaults(dir.filePath(QStringLiteral("feed.ini"))), {});
+        std::vector<QUrl> opened;
+        SidebarView sidebar(local, feed, {{}, [&](const QUrl &url) {
+                                              opened.push_back(url);
+                                              return true;
+                                          }});
+        sidebar.show();
+        local.checkForUpdate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return local.update().has_value(); }, 10000)) << c.url;
+        ASSERT_TRUE(sidebar.updateNotice()->isVisible());
+        EXPECT_TRUE(sidebar.findChild<QLabel *>(QStringLiteral("updateText"))->text().contains(QStringLiteral("99.1")));
+        sidebar.findChild<QWidget *>(QStringLiteral("updateDownload"))
+            ->metaObject()
+            ->invokeMethod(sidebar.findChild<QWidget *>(QStringLiteral("updateDownload")), "click");
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+    }
+}
