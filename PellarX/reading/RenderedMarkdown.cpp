@@ -7,6 +7,7 @@
 #include <Scrivlet/web/MarkdownWebView.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -184,7 +185,13 @@ void RenderedMarkdown::updateTile()
     const int tile = tileHeight();
     const auto [visibleTop, visibleBottom] = visibleRange();
     const int margin = m_scrollArea ? m_scrollArea->viewport()->height() / 2 : 0;
-    const int lastTop = std::max(0, documentHeight - tile);
+    // The page may stop a pixel short of the reported height (it rounds
+    // its own), and says so when asked to scroll further.
+    if (m_pageLimit && (m_pageLimit->documentHeight != documentHeight || m_pageLimit->tileHeight != tile))
+        m_pageLimit.reset();
+    int lastTop = std::max(0, documentHeight - tile);
+    if (m_pageLimit)
+        lastTop = std::min(lastTop, m_pageLimit->top);
 
     const int shownTop = m_requestedTop.value_or(m_tileTop);
     const bool nearTop = shownTop > 0 && visibleTop < shownTop + margin;
@@ -195,7 +202,7 @@ void RenderedMarkdown::updateTile()
             m_view->setGeometry(0, m_tileTop, width(), tile);
         return;
     }
-    const int top = tileTopFor(visibleTop, visibleBottom, documentHeight, tile);
+    const int top = std::min(tileTopFor(visibleTop, visibleBottom, documentHeight, tile), lastTop);
     const bool covered = visibleTop >= m_tileTop && visibleBottom <= m_tileTop + tile && !tooLow;
     if (covered) {
         // The tile still shows everything visible: move it once the page is
@@ -230,6 +237,8 @@ void RenderedMarkdown::scrollPageTo(int top)
                 return;
             // The page may have stopped short of the asked offset.
             const int reached = static_cast<int>(std::lround(result.toDouble()));
+            if (reached < *self->m_requestedTop)
+                self->m_pageLimit = PageLimit{self->height(), self->tileHeight(), reached};
             self->m_requestedTop = reached;
             if (std::abs(self->m_page->scrollPosition().y() - reached) < 1) {
                 self->m_requestedTop.reset();

@@ -112,6 +112,13 @@ private:
     // A page scroll asked for and not yet seen on the page.
     std::optional<int> m_requestedTop;
     quint64 m_scrollGeneration = 0;
+    // The furthest the page scrolls, for a document and tile height.
+    struct PageLimit final {
+        int documentHeight;
+        int tileHeight;
+        int top;
+    };
+    std::optional<PageLimit> m_pageLimit;
     // Selection dragged past the visible part of the page.
     QTimer m_autoScroll;
     QPoint m_dragGlobal;
