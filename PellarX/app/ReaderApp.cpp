@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "LanguageWatcher.h"
 
+#include <PellarX/reading/ArticleNavigator.h>
 #include <PellarX/reading/ReadingFonts.h>
 #include <PellarX/shell/MainWindow.h>
 
@@ -57,6 +58,10 @@ MainWindow &ReaderApp::openMainWindow()
     if (!m_main) {
         MainWindow::Hooks hooks;
         hooks.openSettings = [this] { openSettings(); };
+        // The selected article's page, with the pages its links push.
+        hooks.articlePage = [model = m_model.get()](const QString &articleId, QWidget *parent) -> QWidget * {
+            return new ArticleNavigator(*model, articleId, parent);
+        };
         m_main = new MainWindow(*m_model, std::move(hooks));
     }
     m_main->show();
