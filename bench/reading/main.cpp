@@ -185,17 +185,24 @@ double openOurs(AppModel &model, const QString &id, QString *htmlOut)
     view->resize(window.size());
     window.show();
     bool rendered = false;
+    double builtAt = 0;
+    double readyAt = 0;
     QObject::connect(view, &ArticleView::titleChanged, view, [&] {
+        builtAt = timer.nsecsElapsed() / 1e6;
         if (!view->page() || !view->page()->body())
             return;
         QObject::connect(&view->page()->body()->rendered(), &RenderedMarkdown::renderEvent, view,
                          [&](const Scrivlet::MarkdownRenderEvent &event) {
+                             if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::ready)
+                                 readyAt = timer.nsecsElapsed() / 1e6;
                              if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::rendered)
                                  rendered = true;
                          });
     });
     waitUntil([&] { return rendered; }, 60000);
     const double ms = timer.nsecsElapsed() / 1e6;
+    if (qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES"))
+        std::fprintf(stderr, "phases: page built %.0f, page ready %.0f, rendered %.0f\n", builtAt, readyAt, ms);
     if (htmlOut && htmlOut->isEmpty()) {
         pause(1500);
         *htmlOut = snapshot(bodyPage(*view->page()->body()));

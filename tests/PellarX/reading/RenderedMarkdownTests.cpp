@@ -4,6 +4,7 @@
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/ReadingSettings.h>
 #include <PellarX/reading/RenderedMarkdown.h>
+#include <PellarX/shell/ReadingColumn.h>
 
 #include <PellarKit/client/Defaults.h>
 
@@ -40,7 +41,8 @@ struct Page final {
         below->setFixedHeight(400);
         layout->addWidget(below);
         area.setWidgetResizable(true);
-        area.setWidget(column);
+        // As on the article page: a reading column places the content by hand.
+        area.setWidget(new ReadingColumn(720, column));
         area.show();
     }
     QScrollBar &bar() const { return *area.verticalScrollBar(); }
