@@ -1,8 +1,8 @@
 #include "ArticleNavigator.h"
 
 #include "ArticleView.h"
-#include "ReportSheet.h"
 #include "AuthorView.h"
+#include "ReportSheet.h"
 
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/Palette.h>
@@ -99,8 +99,8 @@ void ArticleNavigator::sync()
         title = author->title();
     m_title->setText(depth() > 0 ? title : QString());
     const Appearance appearance = DesktopAppearance::shared().appearance();
-    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16, resolved(Palette::inkSoft(), appearance),
-                                             devicePixelRatioF())));
+    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
+                                             resolved(Palette::inkSoft(), appearance), devicePixelRatioF())));
     m_back->setVisible(depth() > 0);
     m_title->setVisible(depth() > 0);
     QPalette palette = m_title->palette();

@@ -247,8 +247,8 @@ void ArticlePage::retranslate()
         m_empty->setText(L("file.empty"));
     m_report->setText(L("x.report"));
     const Appearance appearance = DesktopAppearance::shared().appearance();
-    m_report->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("flag"), 14, resolved(Palette::muted(), appearance),
-                                               devicePixelRatioF())));
+    m_report->setIcon(QIcon(
+        SymbolIcon::pixmap(QStringLiteral("flag"), 14, resolved(Palette::muted(), appearance), devicePixelRatioF())));
     colour(*m_topics, Palette::muted());
     colour(*m_title, Palette::ink());
     colour(*m_meta, Palette::muted());
@@ -297,8 +297,8 @@ void ArticlePage::syncBlocked()
     }
     if (!more.empty()) {
         m_relatedLayout->addSpacing(32);
-        auto *row = new RelatedRow(L("x.more.from", {{"name", m_article.authorName}}), more, m_article.language,
-                                   m_navigate);
+        auto *row
+            = new RelatedRow(L("x.more.from", {{"name", m_article.authorName}}), more, m_article.language, m_navigate);
         row->setObjectName(QStringLiteral("article.moreFrom"));
         m_relatedLayout->addWidget(row);
     }

@@ -203,8 +203,8 @@ void ArticleView::sync()
     case State::shown: {
         const auto language = ContentLanguage::detect(m_article->title + QLatin1Char('\n') + m_article->content,
                                                       PellarKit::L10n::language());
-        m_page = new ArticlePage(m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr,
-                                 m_settings);
+        m_page = new ArticlePage(
+            m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr, m_settings);
         m_scroll = new QScrollArea;
         m_scroll->setObjectName(QStringLiteral("article.scroll"));
         m_scroll->setFrameShape(QFrame::NoFrame);

@@ -316,7 +316,12 @@ void AuthorView::sync()
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_scroll->setWidget(new ReadingColumn(720, content));
+        // The column sizes itself for its width inside a layout.
+        auto *holder = new QWidget;
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->addWidget(new ReadingColumn(720, content));
+        m_scroll->setWidget(holder);
         m_scroll->verticalScrollBar()->setSingleStep(40);
         connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AuthorView::checkIndicator);
         connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &AuthorView::checkIndicator);

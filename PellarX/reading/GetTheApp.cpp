@@ -31,7 +31,8 @@ std::optional<QString> findEntry(const QString &id, const QStringList &dataDirec
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return std::nullopt;
     for (const QString &directory : dataDirectories) {
-        const QString path = QDir(directory).filePath(QStringLiteral("applications/") + id + QStringLiteral(".desktop"));
+        const QString path
+            = QDir(directory).filePath(QStringLiteral("applications/") + id + QStringLiteral(".desktop"));
         if (QFile::exists(path))
             return path;
     }

@@ -29,12 +29,12 @@ MarkdownRenderOptions baseOptions(Scrivlet::MarkdownTheme theme, double size, Co
     // portal rather than from the engine's own idea of the system colours.
     const auto scheme = appearance == Appearance::dark ? MarkdownRenderOptions::ColorScheme::dark
                                                        : MarkdownRenderOptions::ColorScheme::light;
-    MarkdownRenderOptions options(
-        scheme, std::move(theme), {}, false, Palette::pageBackground(), QMarginsF(0, 0, 0, 8), 0,
-        Scrivlet::MarkdownRenderLocalization::codeCopy(), Scrivlet::MarkdownRenderLocalization::codeCopied(),
-        Scrivlet::MarkdownRenderLocalization::codeCopyFailed(), 0.08,
-        MarkdownRenderOptions::MarkdownConfig(false, false, true, false, true, true, true),
-        MarkdownRenderOptions::StreamingMode::incremental, size, false, 0.85, 1.6);
+    MarkdownRenderOptions options(scheme, std::move(theme), {}, false, Palette::pageBackground(), QMarginsF(0, 0, 0, 8),
+                                  0, Scrivlet::MarkdownRenderLocalization::codeCopy(),
+                                  Scrivlet::MarkdownRenderLocalization::codeCopied(),
+                                  Scrivlet::MarkdownRenderLocalization::codeCopyFailed(), 0.08,
+                                  MarkdownRenderOptions::MarkdownConfig(false, false, true, false, true, true, true),
+                                  MarkdownRenderOptions::StreamingMode::incremental, size, false, 0.85, 1.6);
     options.contentLanguage = language.rawValue();
     options.copyText = L("copy");
     options.copiedText = L("copied");

@@ -23,9 +23,8 @@ namespace {
 
 constexpr int hairlineGap = 20;
 
-QCoro::Task<void> getAndReset(QPointer<PellarColophon> panel, QPointer<AppModel> model,
-                              PellarKit::XPellarEntry entry, GetTheApp::Desktop desktop,
-                              std::function<void()> done)
+QCoro::Task<void> getAndReset(QPointer<PellarColophon> panel, QPointer<AppModel> model, PellarKit::XPellarEntry entry,
+                              GetTheApp::Desktop desktop, std::function<void()> done)
 {
     if (model)
         co_await GetTheApp::run(entry, *model, std::move(desktop));

@@ -230,22 +230,22 @@ void RenderedMarkdown::scrollPageTo(int top)
     m_requestedTop = top;
     const quint64 generation = ++m_scrollGeneration;
     QPointer<RenderedMarkdown> self(this);
-    m_page->runJavaScript(
-        QStringLiteral("window.scrollTo(0, %1); window.scrollY").arg(top), QWebEngineScript::ApplicationWorld,
-        [self, generation](const QVariant &result) {
-            if (!self || generation != self->m_scrollGeneration || !self->m_requestedTop || !self->m_page)
-                return;
-            // The page may have stopped short of the asked offset.
-            const int reached = static_cast<int>(std::lround(result.toDouble()));
-            if (reached < *self->m_requestedTop)
-                self->m_pageLimit = PageLimit{self->height(), self->tileHeight(), reached};
-            self->m_requestedTop = reached;
-            if (std::abs(self->m_page->scrollPosition().y() - reached) < 1) {
-                self->m_requestedTop.reset();
-                self->placeTile(reached);
-                self->updateTile();
-            }
-        });
+    m_page->runJavaScript(QStringLiteral("window.scrollTo(0, %1); window.scrollY").arg(top),
+                          QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &result) {
+                              if (!self || generation != self->m_scrollGeneration || !self->m_requestedTop
+                                  || !self->m_page)
+                                  return;
+                              // The page may have stopped short of the asked offset.
+                              const int reached = static_cast<int>(std::lround(result.toDouble()));
+                              if (reached < *self->m_requestedTop)
+                                  self->m_pageLimit = PageLimit{self->height(), self->tileHeight(), reached};
+                              self->m_requestedTop = reached;
+                              if (std::abs(self->m_page->scrollPosition().y() - reached) < 1) {
+                                  self->m_requestedTop.reset();
+                                  self->placeTile(reached);
+                                  self->updateTile();
+                              }
+                          });
 }
 
 void RenderedMarkdown::pageScrolled(double y)

@@ -189,7 +189,8 @@ void ReportSheet::send()
     sync();
     QPointer<ReportSheet> self(this);
     sendReport(QPointer<AppModel>(&m_model), self, m_model.reader(), m_article.id, *m_reason,
-               m_detail->toPlainText().trimmed(), [self](bool sent, std::optional<QString> error) { self->finished(sent, std::move(error)); });
+               m_detail->toPlainText().trimmed(),
+               [self](bool sent, std::optional<QString> error) { self->finished(sent, std::move(error)); });
 }
 
 void ReportSheet::finished(bool sent, std::optional<QString> error)
@@ -212,8 +213,7 @@ bool ReportSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_detail && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && !(key->modifiers() & Qt::ShiftModifier)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
             send();
             return true;
         }

@@ -17,8 +17,8 @@
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/ReadingFonts.h>
 #include <PellarX/reading/RenderedMarkdown.h>
-#include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/reading/ReportSheet.h>
+#include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/FeedController.h>
 #include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/Palette.h>
@@ -84,8 +84,8 @@ void pause(int ms)
 
 PellarKit::ServerEnvironment environment(const QString &base)
 {
-    return PellarKit::ServerEnvironment(QStringLiteral("Local"), QUrl(base), QUrl(QStringLiteral("https://site.example")),
-                                        QStringLiteral("pellar"));
+    return PellarKit::ServerEnvironment(QStringLiteral("Local"), QUrl(base),
+                                        QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
 }
 
 template <typename T>
@@ -125,10 +125,7 @@ QString snapshot(QWebEnginePage &page)
     return html.value_or(QString());
 }
 
-QWebEnginePage &bodyPage(MarkdownBody &body)
-{
-    return *body.rendered().renderView().controller()->webView()->page();
-}
+QWebEnginePage &bodyPage(MarkdownBody &body) { return *body.rendered().renderView().controller()->webView()->page(); }
 
 // Resident memory of this process and every process below it, in KiB.
 long residentKiB()
@@ -339,8 +336,9 @@ int childShots(const QString &base, const QString &folder)
         navigator.resize(900, 820);
         navigator.show();
         ArticleView &view = navigator.root();
-        waitUntil([&] { return view.page() && view.page()->body() && !view.page()->body()->rendered().showsSkeleton(); },
-                  60000);
+        waitUntil(
+            [&] { return view.page() && view.page()->body() && !view.page()->body()->rendered().showsSkeleton(); },
+            60000);
         pause(2500);
         QScrollBar *bar = view.scrollArea()->verticalScrollBar();
         bar->setValue(static_cast<int>(shot.scrollTo * bar->maximum()));
@@ -399,20 +397,20 @@ int main(int argc, char **argv)
     const QString shots = value(QStringLiteral("--shots"));
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
-        std::printf("%s\n", qPrintable(runChild({QStringLiteral("--child"), QStringLiteral("shots"),
-                                                 QStringLiteral("--base"), serviceBase, QStringLiteral("--folder"),
-                                                 shots})));
+        std::printf("%s\n",
+                    qPrintable(runChild({QStringLiteral("--child"), QStringLiteral("shots"), QStringLiteral("--base"),
+                                         serviceBase, QStringLiteral("--folder"), shots})));
     } else {
-        const QString samples = value(QStringLiteral("--samples")).isEmpty() ? QStringLiteral("7")
-                                                                            : value(QStringLiteral("--samples"));
-        const QStringList open = runChild({QStringLiteral("--child"), QStringLiteral("open"), QStringLiteral("--base"),
-                                           serviceBase, QStringLiteral("--folder"), scratch.path(),
-                                           QStringLiteral("--samples"), samples})
-                                     .split(u' ');
-        const QStringList ours = runChild({QStringLiteral("--child"), QStringLiteral("memory-ours"),
-                                           QStringLiteral("--base"), serviceBase, QStringLiteral("--folder"),
-                                           scratch.path()})
-                                     .split(u' ');
+        const QString samples
+            = value(QStringLiteral("--samples")).isEmpty() ? QStringLiteral("7") : value(QStringLiteral("--samples"));
+        const QStringList open
+            = runChild({QStringLiteral("--child"), QStringLiteral("open"), QStringLiteral("--base"), serviceBase,
+                        QStringLiteral("--folder"), scratch.path(), QStringLiteral("--samples"), samples})
+                  .split(u' ');
+        const QStringList ours
+            = runChild({QStringLiteral("--child"), QStringLiteral("memory-ours"), QStringLiteral("--base"), serviceBase,
+                        QStringLiteral("--folder"), scratch.path()})
+                  .split(u' ');
         const QStringList floor = runChild({QStringLiteral("--child"), QStringLiteral("memory-floor"),
                                             QStringLiteral("--folder"), scratch.path()})
                                       .split(u' ');

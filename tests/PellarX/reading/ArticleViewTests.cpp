@@ -217,11 +217,11 @@ TEST_F(ReadingViewTest, theReportDetailStopsAtAThousandCharactersAndReturnSends)
 TEST_F(ReadingViewTest, aReportThatArrivesAfterTheSheetClosedIsStillThanked)
 {
     AppModel model(environment());
-    service().setFault(QJsonObject{{"path", QStringLiteral("/v1/apps/pellar/notes/published/") + shortArticle
-                                                + QStringLiteral("/reports")},
-                                   {"kind", "delay"},
-                                   {"ms", 800},
-                                   {"times", 1}});
+    service().setFault(QJsonObject{
+        {"path", QStringLiteral("/v1/apps/pellar/notes/published/") + shortArticle + QStringLiteral("/reports")},
+        {"kind", "delay"},
+        {"ms", 800},
+        {"times", 1}});
     PellarKit::XArticle article;
     article.id = shortArticle;
     auto *sheet = new ReportSheet(model, article);
@@ -237,11 +237,11 @@ TEST_F(ReadingViewTest, aReportThatArrivesAfterTheSheetClosedIsStillThanked)
 TEST_F(ReadingViewTest, aFailedReportShowsItsErrorAndKeepsTheSheet)
 {
     AppModel model(environment());
-    service().setFault(QJsonObject{{"path", QStringLiteral("/v1/apps/pellar/notes/published/") + shortArticle
-                                                + QStringLiteral("/reports")},
-                                   {"kind", "status"},
-                                   {"status", 500},
-                                   {"times", 1}});
+    service().setFault(QJsonObject{
+        {"path", QStringLiteral("/v1/apps/pellar/notes/published/") + shortArticle + QStringLiteral("/reports")},
+        {"kind", "status"},
+        {"status", 500},
+        {"times", 1}});
     PellarKit::XArticle article;
     article.id = shortArticle;
     ReportSheet sheet(model, article);
@@ -369,7 +369,8 @@ TEST_F(ReadingViewTest, getTheAppOpensTheInstalledAppOrTheWebPageOrTheSite)
                                }};
     await(GetTheApp::run(PellarKit::XPellarEntry::macArticle, model, desktop));
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://pellar.example/get?from=mac_article"))) << opened[0].toString().toStdString();
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://pellar.example/get?from=mac_article")))
+        << opened[0].toString().toStdString();
     auto gets = requestsTo(QStringLiteral("GET"), QStringLiteral("/notes/get-pellar"));
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_TRUE(gets[0].target.endsWith(QStringLiteral("?from=mac_article")));
@@ -403,11 +404,13 @@ TEST(GetTheAppEntries, desktopEntriesAreFoundByIdAndStartedWithoutFieldCodes)
     const QString file = data.filePath(QStringLiteral("applications/com.example.notes.desktop"));
     QFile entry(file);
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nName=Notes\nExec=\"/opt/notes app/notes\" --new %U\n[Desktop Action x]\nExec=other\n");
+    entry.write(
+        "[Desktop Entry]\nName=Notes\nExec=\"/opt/notes app/notes\" --new %U\n[Desktop Action x]\nExec=other\n");
     entry.close();
     EXPECT_EQ(GetTheApp::findEntry(QStringLiteral("com.example.notes"), {QStringLiteral("/nowhere"), data.path()}),
               file);
     EXPECT_EQ(GetTheApp::findEntry(QStringLiteral("../notes"), {data.path()}), std::nullopt);
     EXPECT_EQ(GetTheApp::findEntry(QStringLiteral("com.example.other"), {data.path()}), std::nullopt);
-    EXPECT_EQ(GetTheApp::execCommand(file), (QStringList{QStringLiteral("/opt/notes app/notes"), QStringLiteral("--new")}));
+    EXPECT_EQ(GetTheApp::execCommand(file),
+              (QStringList{QStringLiteral("/opt/notes app/notes"), QStringLiteral("--new")}));
 }

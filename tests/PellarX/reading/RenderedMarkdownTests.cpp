@@ -42,7 +42,11 @@ struct Page final {
         layout->addWidget(below);
         area.setWidgetResizable(true);
         // As on the article page: a reading column places the content by hand.
-        area.setWidget(new ReadingColumn(720, column));
+        auto *holder = new QWidget;
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->addWidget(new ReadingColumn(720, column));
+        area.setWidget(holder);
         area.show();
     }
     QScrollBar &bar() const { return *area.verticalScrollBar(); }
@@ -183,6 +187,9 @@ TEST_F(RenderedMarkdownPage, aTallArticleScrollsToItsEndWithTheWebViewKeptSmall)
     // Far taller than any web view can paint, and the web view is not.
     ASSERT_TRUE(page.waitForFinalHeight(50000));
     RenderedMarkdown &rendered = page.body->rendered();
+    // The outer page has taken the body's height.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.bar().maximum() > rendered.height(); }, 10000))
+        << page.bar().maximum() << " " << rendered.height();
     ASSERT_TRUE(page.settled());
     EXPECT_LE(rendered.tileGeometry().height(), 3 * page.area.viewport()->height());
 
@@ -193,20 +200,22 @@ TEST_F(RenderedMarkdownPage, aTallArticleScrollsToItsEndWithTheWebViewKeptSmall)
         ASSERT_TRUE(page.settled()) << value;
     }
     page.bar().setValue(page.bar().maximum());
-    ASSERT_TRUE(page.settled()) << rendered.tileGeometry().top() << " " << rendered.tileGeometry().height() << " "
-                                << rendered.height() << " " << page.webPage().scrollPosition().y() << " "
-                                << evaluate(page.webPage(), QStringLiteral("document.documentElement.scrollHeight"))
-                                       .toInt();
+    ASSERT_TRUE(page.settled())
+        << rendered.tileGeometry().top() << " " << rendered.tileGeometry().height() << " " << rendered.height() << " "
+        << page.webPage().scrollPosition().y() << " "
+        << evaluate(page.webPage(), QStringLiteral("document.documentElement.scrollHeight")).toInt();
     EXPECT_EQ(page.pageScroll(), rendered.tileTop());
     // The end of the document is on screen, with what follows the body.
     EXPECT_GE(rendered.tileGeometry().bottom() + 2, rendered.height());
     const int belowTop = page.below->mapTo(page.area.viewport(), QPoint(0, 0)).y();
     EXPECT_LT(belowTop, page.area.viewport()->height());
     // The page's last text is inside the tile's bottom.
-    const int lastBottom = evaluate(page.webPage(),
-                                    QStringLiteral("Math.round(document.querySelector('.markdown-body').lastElementChild.lastElementChild"
-                                                   ".getBoundingClientRect().bottom)"))
-                               .toInt();
+    const int lastBottom
+        = evaluate(
+              page.webPage(),
+              QStringLiteral("Math.round(document.querySelector('.markdown-body').lastElementChild.lastElementChild"
+                             ".getBoundingClientRect().bottom)"))
+              .toInt();
     EXPECT_GT(lastBottom, 0);
     EXPECT_LE(lastBottom, rendered.tileGeometry().height());
 
