@@ -100,6 +100,7 @@ void AppModel::setUser(const std::optional<SessionUser> &user)
 
 void AppModel::setBlocked(const std::vector<XBlockedAuthor> &blocked)
 {
+    ++m_blockedWrites;
     if (m_blocked == blocked)
         return;
     m_blocked = blocked;
@@ -108,6 +109,7 @@ void AppModel::setBlocked(const std::vector<XBlockedAuthor> &blocked)
 
 void AppModel::setAuthor(const std::optional<Author> &author)
 {
+    ++m_authorWrites;
     if (m_author == author)
         return;
     m_author = author;
@@ -214,14 +216,16 @@ QCoro::Task<void> AppModel::loadAccount()
     if (!isSignedIn())
         co_return;
     QPointer<AppModel> self(this);
+    const auto blockedWrites = m_blockedWrites;
+    const auto authorWrites = m_authorWrites;
     // Both requests are in flight before the first result is awaited.
     auto blockedLoad = blockedOrNothing(m_reader);
     auto authorLoad = authorOrNothing(m_notes);
     auto blocked = co_await std::move(blockedLoad);
-    if (self && blocked)
+    if (self && blocked && isSignedIn() && m_blockedWrites == blockedWrites)
         setBlocked(*blocked);
     auto author = co_await std::move(authorLoad);
-    if (self && author)
+    if (self && author && isSignedIn() && m_authorWrites == authorWrites)
         setAuthor(*author);
 }
 
@@ -328,6 +332,7 @@ QCoro::Task<void> AppModel::unblock(QString userId, QString name, bool quietly)
         co_return;
     }
     std::erase_if(m_blocked, [&userId](const XBlockedAuthor &entry) { return entry.userId == userId; });
+    ++m_blockedWrites;
     emit blockedChanged();
     if (!quietly)
         showToast(L("pellarx.me.blocked.undone", {{"name", name}}));

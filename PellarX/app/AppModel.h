@@ -87,7 +87,8 @@ public:
     // the background.
     void refresh();
     // Reloads the hidden authors and the author profile, in parallel, when
-    // signed in; a load that fails leaves its field as it was.
+    // signed in; a load that fails leaves its field as it was, and so does a
+    // load overtaken by a newer change of its field or by a sign-out.
     QCoro::Task<void> loadAccount();
     // Adopts a new session token: stores it, loads the session and the
     // account, closes the pending sign-in request and runs what it continues
@@ -144,6 +145,11 @@ private:
     std::optional<SignInRequest> m_signIn;
     std::optional<Toast> m_toast;
     bool m_notRememberedPending = false;
+    // Bumped by every write of blocked and author: a reload that started
+    // before a newer write (an unblock, a rename, a sign-out) is stale and
+    // must not bring the old value back.
+    std::uint64_t m_blockedWrites = 0;
+    std::uint64_t m_authorWrites = 0;
 };
 
 } // namespace PellarX

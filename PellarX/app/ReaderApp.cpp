@@ -3,33 +3,25 @@
 #include "AppModel.h"
 #include "LanguageWatcher.h"
 
-#include <PellarX/reading/ArticleNavigator.h>
+#include <PellarX/account/LegalView.h>
+#include <PellarX/account/SignInSheet.h>
+#include <PellarX/reading/ArticleView.h>
+#include <PellarX/reading/AuthorView.h>
+#include <PellarX/reading/GetTheApp.h>
 #include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/settings/SettingsWindow.h>
+#include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/Palette.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/client/ServerEnvironment.h>
 #include <PellarKit/localization/L10n.h>
 
+#include <QApplication>
 #include <QWidget>
 
 namespace PellarX {
-
-using PellarKit::L;
-
-namespace {
-
-// Settings and legal documents get their own windows; until their panes
-// exist they are plain, correctly sized windows.
-QWidget *plainWindow(const QString &objectName)
-{
-    auto *window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(objectName);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
-}
-
-} // namespace
 
 ReaderApp::ReaderApp()
     : ReaderApp(PellarKit::ServerEnvironment::production())
@@ -42,13 +34,19 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
 {
     ReadingFonts::registerReadingFonts();
     m_language->applyStored();
+    // Menus, scroll bars and dialogs take the reader's colours and follow
+    // the desktop between light and dark.
+    const auto applyPalette
+        = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
+    applyPalette();
 }
 
 ReaderApp::~ReaderApp()
 {
     // Windows hold the model by reference: they go first.
     delete m_main;
-    delete m_settings;
+    delete SettingsWindow::current();
     for (auto &[kind, window] : m_legal)
         delete window;
 }
@@ -58,9 +56,30 @@ MainWindow &ReaderApp::openMainWindow()
     if (!m_main) {
         MainWindow::Hooks hooks;
         hooks.openSettings = [this] { openSettings(); };
-        // The selected article's page, with the pages its links push.
-        hooks.articlePage = [model = m_model.get()](const QString &articleId, QWidget *parent) -> QWidget * {
-            return new ArticleNavigator(*model, articleId, parent);
+        hooks.signInSheet = [this](const QString &reason, QWidget *parent) -> QDialog * {
+            return new SignInSheet(
+                *m_model, reason, [this](PellarKit::LegalKind kind) { openLegal(kind); }, parent);
+        };
+        // The reading pages: the selected article and the routes its links push.
+        const auto navigate = [this](const Route &route) {
+            if (m_main)
+                m_main->push(route);
+        };
+        const Back back{[this] { return m_main && !m_main->detailPath().empty(); },
+                        [this] {
+                            if (m_main)
+                                m_main->back();
+                        }};
+        hooks.articlePage = [this, navigate, back](const QString &id, QWidget *parent) -> QWidget * {
+            auto *view = new ArticleView(*m_model, id, navigate, parent);
+            view->setBack(back);
+            return view;
+        };
+        hooks.authorPage = [this, navigate, back](const QString &id, const QString &name,
+                                                  QWidget *parent) -> QWidget * {
+            auto *view = new AuthorView(*m_model, id, name, navigate, parent);
+            view->setBack(back);
+            return view;
         };
         m_main = new MainWindow(*m_model, std::move(hooks));
     }
@@ -72,33 +91,31 @@ MainWindow &ReaderApp::openMainWindow()
 
 QWidget &ReaderApp::openSettings()
 {
-    if (!m_settings) {
-        m_settings = plainWindow(QStringLiteral("settingsWindow"));
-        const auto retitle = [window = m_settings] {
-            if (window)
-                window->setWindowTitle(L("mac.settings.title"));
-        };
-        connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, m_settings, retitle);
-        retitle();
-        m_settings->resize(640, 480);
-    }
-    m_settings->show();
-    m_settings->raise();
-    m_settings->activateWindow();
-    return *m_settings;
+    SettingsActions actions;
+    actions.openMainWindow = [this] { openMainWindow(); };
+    actions.openLegal = [this](PellarKit::LegalKind kind) { openLegal(kind); };
+    // The one watcher stores and applies the choice, for every window.
+    actions.setLanguageChoice = [this](const QString &choice) { m_language->setChoice(choice); };
+    actions.getPellar = [this] { GetTheApp::run(PellarKit::XPellarEntry::macAbout, *m_model); };
+    return SettingsWindow::open(*m_model, std::move(actions));
 }
 
 QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
 {
     auto &window = m_legal[static_cast<int>(kind)];
     if (!window) {
-        window = plainWindow(QStringLiteral("legalWindow-") + kind.rawValue());
-        window->setWindowTitle(L("Pellar X"));
-        window->resize(legalWidth, legalHeight);
-        window->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        auto *view = new LegalView(*m_model, kind);
+        view->setWindowFlag(Qt::Window);
+        view->setObjectName(QStringLiteral("legalWindow-") + kind.rawValue());
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowTitle(LegalView::kindTitle(kind));
+        view->resize(legalWidth, legalHeight);
+        view->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        window = view;
     }
     window->show();
     window->raise();
+    window->activateWindow();
     return *window;
 }
 

@@ -53,7 +53,6 @@ private:
     std::unique_ptr<AppModel> m_model;
     LanguageWatcher *m_language;
     QPointer<MainWindow> m_main;
-    QPointer<QWidget> m_settings;
     std::map<int, QPointer<QWidget>> m_legal;
 };
 

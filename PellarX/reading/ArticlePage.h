@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContentLanguage.h"
-#include "Route.h"
+#include "Navigate.h"
 
 #include <PellarKit/articles/XArticleDetail.h>
 

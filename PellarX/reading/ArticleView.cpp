@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     , m_navigate(std::move(navigate))
     , m_settings(settings)
     , m_opener(std::move(opener))
+    , m_back(toolButton(QStringLiteral("article.back")))
     , m_share(toolButton(QStringLiteral("article.share")))
     , m_more(toolButton(QStringLiteral("article.more")))
     , m_content(new QStackedLayout)
@@ -96,6 +98,13 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
 
     auto *toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(12, 6, 12, 0);
+    m_back->setPopupMode(QToolButton::DelayedPopup);
+    m_back->setVisible(false);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (m_backAction.go)
+            m_backAction.go();
+    });
+    toolbar->addWidget(m_back);
     toolbar->addStretch(1);
     toolbar->addWidget(m_share);
     toolbar->addWidget(m_more);
@@ -125,6 +134,8 @@ ArticleView::State ArticleView::state() const
         return isGone(m_failure) ? State::gone : State::failed;
     return State::loading;
 }
+
+ReportSheet *ArticleView::reportSheet() const { return m_reportSheet.data(); }
 
 QString ArticleView::title() const { return m_article ? m_article->title : QString(); }
 
@@ -240,8 +251,24 @@ void ArticleView::sync()
     m_current = next;
 }
 
+void ArticleView::setBack(Back back)
+{
+    m_backAction = std::move(back);
+    syncToolbar();
+}
+
+void ArticleView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    syncToolbar();
+}
+
 void ArticleView::syncToolbar()
 {
+    m_back->setVisible(m_backAction.available && m_backAction.available());
+    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
+                                             resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()),
+                                             devicePixelRatioF())));
     const Appearance appearance = DesktopAppearance::shared().appearance();
     const QColor ink = resolved(Palette::inkSoft(), appearance);
     m_share->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("square.and.arrow.up"), 16, ink, devicePixelRatioF())));

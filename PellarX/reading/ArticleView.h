@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Route.h"
+#include "Navigate.h"
 
 #include <PellarX/shell/WebLink.h>
 
@@ -41,6 +41,9 @@ public:
 
     explicit ArticleView(AppModel &model, QString id, Navigate navigate, QWidget *parent = nullptr,
                          ReadingSettings *settings = nullptr, WebLink::Opener opener = &WebLink::open);
+    // Shows a back button while the way back is available.
+    void setBack(Back back);
+    QToolButton &backButton() const { return *m_back; }
     ~ArticleView() override;
     Q_DISABLE_COPY_MOVE(ArticleView)
 
@@ -55,7 +58,7 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     QToolButton &shareButton() const { return *m_share; }
     QToolButton &moreButton() const { return *m_more; }
-    ReportSheet *reportSheet() const { return m_reportSheet; }
+    ReportSheet *reportSheet() const;
     ConfirmationAlert &confirmation() const { return *m_confirmation; }
 
     // What the more menu offers, in order, as its entries' texts ("" for the
@@ -65,6 +68,9 @@ public:
     void load();
     void showReport();
     void confirmHide();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 signals:
     void titleChanged();
@@ -92,6 +98,8 @@ private:
     quint64 m_generation = 0;
     std::optional<State> m_shownState;
 
+    Back m_backAction;
+    QToolButton *m_back;
     QToolButton *m_share;
     QToolButton *m_more;
     QStackedLayout *m_content;

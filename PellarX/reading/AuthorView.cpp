@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -69,6 +70,7 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
     , m_id(std::move(id))
     , m_name(std::move(name))
     , m_navigate(std::move(navigate))
+    , m_back(toolButton(QStringLiteral("author.back")))
     , m_share(toolButton(QStringLiteral("author.share")))
     , m_more(toolButton(QStringLiteral("author.more")))
     , m_content(new QStackedLayout)
@@ -93,6 +95,13 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
 
     auto *toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(12, 6, 12, 0);
+    m_back->setPopupMode(QToolButton::DelayedPopup);
+    m_back->setVisible(false);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (m_backAction.go)
+            m_backAction.go();
+    });
+    toolbar->addWidget(m_back);
     toolbar->addStretch(1);
     toolbar->addWidget(m_share);
     toolbar->addWidget(m_more);
@@ -372,8 +381,24 @@ void AuthorView::syncNotice()
     m_noticeHolder->setVisible(m_notice != nullptr);
 }
 
+void AuthorView::setBack(Back back)
+{
+    m_backAction = std::move(back);
+    syncToolbar();
+}
+
+void AuthorView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    syncToolbar();
+}
+
 void AuthorView::syncToolbar()
 {
+    m_back->setVisible(m_backAction.available && m_backAction.available());
+    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
+                                             resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()),
+                                             devicePixelRatioF())));
     const Appearance appearance = DesktopAppearance::shared().appearance();
     const QColor ink = resolved(Palette::inkSoft(), appearance);
     m_share->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("square.and.arrow.up"), 16, ink, devicePixelRatioF())));

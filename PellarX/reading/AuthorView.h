@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Route.h"
+#include "Navigate.h"
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/articles/XAuthorPage.h>
@@ -39,6 +39,9 @@ public:
     enum class State { loading, failed, gone, shown };
 
     explicit AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent = nullptr);
+    // Shows a back button while the way back is available.
+    void setBack(Back back);
+    QToolButton &backButton() const { return *m_back; }
     ~AuthorView() override;
     Q_DISABLE_COPY_MOVE(AuthorView)
 
@@ -63,6 +66,9 @@ public:
     void load();
     void loadMore();
     void confirmHide();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 signals:
     void titleChanged();
@@ -96,6 +102,8 @@ private:
     std::optional<State> m_shownState;
     bool m_indicatorInView = false;
 
+    Back m_backAction;
+    QToolButton *m_back;
     QToolButton *m_share;
     QToolButton *m_more;
     QStackedLayout *m_content;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Route.h"
+#include "Navigate.h"
 
 #include <PellarKit/articles/XArticle.h>
 

@@ -51,4 +51,21 @@ const char *SettingsTab::titleKey() const
     return "";
 }
 
+const char *SettingsTab::iconName() const
+{
+    switch (m_value) {
+    case account:
+        return "avatar-default";
+    case hidden:
+        return "view-hidden";
+    case look:
+        return "preferences-desktop-font";
+    case language:
+        return "preferences-desktop-locale";
+    case about:
+        return "help-about";
+    }
+    return "";
+}
+
 } // namespace PellarX

@@ -15,8 +15,11 @@
 #include <PellarKit/localization/L10n.h>
 
 #include <QDesktopServices>
+#include <QIcon>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace PellarX {
@@ -25,6 +28,9 @@ using PellarKit::AppLanguage;
 using PellarKit::L;
 
 namespace {
+
+// The notes facade is copied into the frame: the call outlives any window.
+QCoro::Task<void> sendSuggestion(PellarKit::NotesService notes, QString text) { co_await notes.suggest(text); }
 
 QPointer<SettingsWindow> &openWindow()
 {
@@ -63,7 +69,9 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     , m_tabs(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("settingsWindow"));
-    const SettingsActions actions = withDefaults(std::move(given));
+    SettingsActions actions = withDefaults(std::move(given));
+    if (!actions.suggest)
+        actions.suggest = [notes = model.notes()](QString text) { return sendSuggestion(notes, std::move(text)); };
     m_account = new AccountPane(model, actions, this);
     m_hidden = new HiddenAuthorsPane(model, this);
     m_look = new AppearancePane(ReadingSettings::shared(), this);
@@ -76,10 +84,16 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(m_tabs);
-    setFixedWidth(width);
+    // The height is set from the pane shown, not from the tallest one.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedWidth(fixedWidth);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::fitToPane);
     connect(&model, &AppModel::userChanged, this, &SettingsWindow::sync);
+    // Panes grow and shrink with what they list; the window follows once
+    // their layouts have settled.
+    for (auto changed : {&AppModel::blockedChanged, &AppModel::authorChanged, &AppModel::startedChanged})
+        connect(&model, changed, this, [this] { QTimer::singleShot(0, this, &SettingsWindow::fitToPane); });
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &SettingsWindow::sync);
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &SettingsWindow::sync);
     sync();
@@ -183,26 +197,30 @@ void SettingsWindow::sync()
     }
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
-            if (pane(tab) == m_tabs->widget(i))
+            if (pane(tab) == m_tabs->widget(i)) {
                 m_tabs->setTabText(i, L(tab.titleKey()));
+                m_tabs->setTabIcon(i, QIcon::fromTheme(QString::fromLatin1(tab.iconName())));
+            }
         }
     }
-    if (changes)
-        fitToPane();
+    fitToPane();
 }
 
-// The window is as tall as the pane shown: the others ask for no room.
+// The window is as tall as the pane shown. The tab widget would ask for the
+// tallest pane's height, so the height is the tab bar's plus the pane's own.
 void SettingsWindow::fitToPane()
 {
+    QWidget *current = m_tabs->currentWidget();
     for (int i = 0; i < m_tabs->count(); ++i) {
         QWidget *page = m_tabs->widget(i);
-        const bool current = i == m_tabs->currentIndex();
-        page->setSizePolicy(QSizePolicy::Preferred, current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        page->updateGeometry();
+        page->setSizePolicy(QSizePolicy::Preferred, page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
-    m_tabs->updateGeometry();
-    layout()->activate();
-    resize(width, sizeHint().height());
+    if (!current)
+        return;
+    const auto margins = layout()->contentsMargins();
+    const int height
+        = margins.top() + margins.bottom() + m_tabs->tabBar()->sizeHint().height() + current->sizeHint().height() + 2;
+    setFixedSize(fixedWidth, height);
 }
 
 } // namespace PellarX

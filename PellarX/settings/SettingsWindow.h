@@ -23,7 +23,7 @@ class LanguagePane;
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 560;
+    static constexpr int fixedWidth = 560;
 
     SettingsWindow(AppModel &model, SettingsActions actions, QWidget *parent = nullptr);
     ~SettingsWindow() override;

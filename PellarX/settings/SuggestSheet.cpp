@@ -59,6 +59,7 @@ SuggestSheet::SuggestSheet(Send send, QWidget *parent)
     layout->addWidget(m_done);
     layout->addLayout(buttons);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &SuggestSheet::sync);
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &SuggestSheet::sync);
     sync();
 }
 
@@ -113,6 +114,16 @@ void SuggestSheet::sync()
     m_sendButton->setText(L("suggest.send"));
     m_done->setText(QStringLiteral("✓  ") + L("suggest.done"));
     m_doneButton->setText(L("share.done"));
+    const Appearance appearance = DesktopAppearance::shared().appearance();
+    const QColor border = resolved(Palette::border(), appearance);
+    m_editor->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid rgba(%3, %4, "
+                       "%5, %6); border-radius: 8px; padding: 6px; }")
+            .arg(resolved(Palette::card(), appearance).name(), resolved(Palette::ink(), appearance).name())
+            .arg(border.red())
+            .arg(border.green())
+            .arg(border.blue())
+            .arg(border.alphaF()));
     SettingsLook::colour(*m_about, Palette::muted());
     SettingsLook::colour(*m_error, Palette::error());
 

@@ -16,6 +16,7 @@
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/L10n.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -23,7 +24,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace PellarX {
 
@@ -100,6 +104,11 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
     setMinimumSize(minimumWidth, minimumHeight);
     m_feed->setVersion(model.version());
     m_commands->install(menuBar());
+    auto *backAction = new QAction(this);
+    backAction->setObjectName(QStringLiteral("backCommand"));
+    backAction->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence::Back});
+    connect(backAction, &QAction::triggered, this, &MainWindow::back);
+    addAction(backAction);
 
     m_sidebar->setMinimumWidth(sidebarWidths.minimum);
     m_sidebar->setMaximumWidth(sidebarWidths.maximum);
@@ -167,9 +176,14 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    // The feed does not wait for the session: both start together.
-    m_model.start();
+    // The feed does not wait for the session: its first page is asked for
+    // first, and the session restore (whose keyring read blocks) starts right
+    // after, while that request is on its way.
     m_feed->start();
+    QTimer::singleShot(0, this, [model = QPointer<AppModel>(&m_model)] {
+        if (model)
+            model->start();
+    });
     syncSignIn();
 }
 
@@ -188,13 +202,33 @@ void MainWindow::repaintColours()
     colours.setColor(QPalette::Highlight, resolved(Palette::accent(), appearance));
     colours.setColor(QPalette::HighlightedText, resolved(Palette::onAccent(), appearance));
     setPalette(colours);
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
-                                  .arg(resolved(Palette::rule(), appearance).name(QColor::HexArgb)));
+    // The hairline between the columns: the rule over paper. (A style sheet
+    // would stop the columns from following later palette changes.)
+    const QColor paper = resolved(Palette::paper(), appearance);
+    const QColor rule = resolved(Palette::rule(), appearance);
+    const auto blend = [&](int over, int under) {
+        return static_cast<int>(std::lround(over * rule.alphaF() + under * (1 - rule.alphaF())));
+    };
+    const QColor hairline(blend(rule.red(), paper.red()), blend(rule.green(), paper.green()),
+                          blend(rule.blue(), paper.blue()));
+    for (int i = 1; i < m_splitter->count(); ++i) {
+        auto *handle = m_splitter->handle(i);
+        QPalette handleColours = handle->palette();
+        handleColours.setColor(QPalette::Window, hairline);
+        handle->setPalette(handleColours);
+        handle->setAutoFillBackground(true);
+    }
 }
 
 void MainWindow::showDetail()
 {
     // Choosing another article, or none, starts the detail column afresh.
+    for (auto *page : m_pathPages) {
+        m_detail->removeWidget(page);
+        page->deleteLater();
+    }
+    m_pathPages.clear();
+    m_path.clear();
     if (m_articlePage) {
         m_detail->removeWidget(m_articlePage);
         m_articlePage->deleteLater();
@@ -205,23 +239,56 @@ void MainWindow::showDetail()
         m_detail->setCurrentWidget(m_nothingOpen);
         return;
     }
-    if (m_hooks.articlePage) {
-        m_articlePage = m_hooks.articlePage(*selected, m_detail);
-    } else {
-        QString title;
-        if (const auto &listing = m_feed->listing()) {
+    m_articlePage = pageFor(Route::article(*selected));
+    m_detail->addWidget(m_articlePage);
+    m_detail->setCurrentWidget(m_articlePage);
+}
+
+QWidget *MainWindow::pageFor(const Route &route)
+{
+    QWidget *page = nullptr;
+    if (route.kind == Route::Kind::article && m_hooks.articlePage)
+        page = m_hooks.articlePage(route.id, m_detail);
+    if (route.kind == Route::Kind::author && m_hooks.authorPage)
+        page = m_hooks.authorPage(route.id, route.name, m_detail);
+    if (!page) {
+        QString title = route.name;
+        if (const auto &listing = m_feed->listing(); listing && route.kind == Route::Kind::article) {
             for (const auto *list : {&listing->featured, &listing->items}) {
                 for (const auto &article : *list) {
-                    if (article.id == *selected)
+                    if (article.id == route.id)
                         title = article.title;
                 }
             }
         }
-        m_articlePage = new StateMessage(title, std::nullopt, std::nullopt, m_detail);
+        page = new StateMessage(title, std::nullopt, std::nullopt, m_detail);
     }
-    m_articlePage->setObjectName(QStringLiteral("articlePage"));
-    m_detail->addWidget(m_articlePage);
-    m_detail->setCurrentWidget(m_articlePage);
+    page->setObjectName(route.kind == Route::Kind::article ? QStringLiteral("articlePage")
+                                                           : QStringLiteral("authorPage"));
+    return page;
+}
+
+void MainWindow::push(const Route &route)
+{
+    if (!m_articlePage)
+        return;
+    auto *page = pageFor(route);
+    m_path.push_back(route);
+    m_pathPages.push_back(page);
+    m_detail->addWidget(page);
+    m_detail->setCurrentWidget(page);
+}
+
+void MainWindow::back()
+{
+    if (m_path.empty())
+        return;
+    auto *page = m_pathPages.back();
+    m_path.pop_back();
+    m_pathPages.pop_back();
+    m_detail->removeWidget(page);
+    page->deleteLater();
+    m_detail->setCurrentWidget(m_pathPages.empty() ? m_articlePage : m_pathPages.back());
 }
 
 void MainWindow::syncSignIn()

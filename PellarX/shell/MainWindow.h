@@ -4,7 +4,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "Route.h"
+
 #include <functional>
+#include <vector>
 
 class QSplitter;
 class QStackedWidget;
@@ -30,6 +33,8 @@ public:
         // The detail column's page for a selected article; a plain
         // placeholder when absent.
         std::function<QWidget *(const QString &articleId, QWidget *parent)> articlePage;
+        // The page of an author route; a plain placeholder when absent.
+        std::function<QWidget *(const QString &authorId, const QString &name, QWidget *parent)> authorPage;
         // Builds the sheet that asks for a sign-in, given the reason.
         std::function<QDialog *(const QString &reason, QWidget *parent)> signInSheet;
     };
@@ -53,6 +58,12 @@ public:
     QWidget *detail() const;
     QDialog *signInSheet() const { return m_sheet; }
 
+    // The pages above the selected article; choosing another article, or
+    // none, empties it. Pages push; Back (Alt+Left) pops.
+    const std::vector<Route> &detailPath() const { return m_path; }
+    void push(const Route &route);
+    void back();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -61,6 +72,7 @@ private:
     void retranslate();
     void repaintColours();
     void showDetail();
+    QWidget *pageFor(const Route &route);
     void syncSignIn();
 
     AppModel &m_model;
@@ -73,6 +85,8 @@ private:
     QStackedWidget *m_detail;
     QWidget *m_nothingOpen;
     QWidget *m_articlePage = nullptr;
+    std::vector<Route> m_path;
+    std::vector<QWidget *> m_pathPages;
     QWidget *m_toasts = nullptr;
     QPointer<QDialog> m_sheet;
     QString m_sheetRequest;

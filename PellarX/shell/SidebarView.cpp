@@ -153,7 +153,6 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
     m_account->setCursor(Qt::PointingHandCursor);
     m_account->setFont(TextStyles::callout());
     m_account->setIconSize(QSize(18, 18));
-    m_account->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; border: none; }"));
     m_account->setGraphicsEffect(m_accountOpacity);
     connect(m_account, &QPushButton::clicked, this, &SidebarView::accountClicked);
 
@@ -221,6 +220,12 @@ void SidebarView::repaintColours()
     m_download->setPalette(download);
     m_updateIcon->setPixmap(SymbolIcon::pixmap(QStringLiteral("arrow.down.circle"), 18,
                                                resolved(Palette::notice(), appearance), devicePixelRatioF()));
+    // Left-aligned text needs a style sheet; it carries the colour too, as a
+    // style sheet overrides the palette.
+    m_account->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; border: none; background: transparent; "
+                       "color: %1; }")
+            .arg(resolved(Palette::ink(), appearance).name()));
     m_account->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("person.crop.circle"), 18,
                                                 resolved(Palette::inkSoft(), appearance), devicePixelRatioF())));
     m_list->viewport()->update();

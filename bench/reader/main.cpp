@@ -3,6 +3,7 @@
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/app/UrlSchemes.h>
 #include <PellarX/shell/ArticleRow.h>
+#include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/FeedColumn.h>
 #include <PellarX/shell/FeedController.h>
 #include <PellarX/shell/FeedListModel.h>
@@ -10,12 +11,14 @@
 
 #include <PellarKit/articles/XListing.h>
 #include <PellarKit/client/ServerEnvironment.h>
+#include <PellarKit/localization/L10n.h>
 #include <PellarKit/publishing/Topics.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,8 +46,8 @@ constexpr double frameBudgetMs = 50;
 
 PellarKit::ServerEnvironment loopback(const QString &base)
 {
-    return PellarKit::ServerEnvironment(QStringLiteral("Local"), QUrl(base), QUrl(QStringLiteral("https://site.example")),
-                                        QStringLiteral("pellar"));
+    return PellarKit::ServerEnvironment(QStringLiteral("Local"), QUrl(base),
+                                        QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
 }
 
 void say(const char *line)
@@ -82,15 +85,19 @@ private:
 
 int childStartup(int argc, char **argv, const QString &base)
 {
-    QElapsedTimer t; t.start();
+    QElapsedTimer t;
+    t.start();
     PellarX::registerUrlSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pellarx"));
-    if (qEnvironmentVariableIsSet("PHASES")) fprintf(stderr, "app %lld\n", t.elapsed());
+    if (qEnvironmentVariableIsSet("PHASES"))
+        fprintf(stderr, "app %lld\n", t.elapsed());
     PellarX::ReaderApp reader(loopback(base));
-    if (qEnvironmentVariableIsSet("PHASES")) fprintf(stderr, "reader %lld\n", t.elapsed());
+    if (qEnvironmentVariableIsSet("PHASES"))
+        fprintf(stderr, "reader %lld\n", t.elapsed());
     auto &window = reader.openMainWindow();
-    if (qEnvironmentVariableIsSet("PHASES")) fprintf(stderr, "window %lld\n", t.elapsed());
+    if (qEnvironmentVariableIsSet("PHASES"))
+        fprintf(stderr, "window %lld\n", t.elapsed());
     FirstRows watch(*window.feedColumn());
     return app.exec();
 }
@@ -159,6 +166,50 @@ int childScroll(int argc, char **argv, const QString &base)
                              {QStringLiteral("floor"), describe(floor)}};
     std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
+    return 0;
+}
+
+// Screenshots of the window in the light and the dark appearance, with an
+// article selected, in English and in Japanese: for looking at, not timed.
+int childShots(int argc, char **argv, const QString &base, const QString &folder)
+{
+    PellarX::registerUrlSchemes();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pellarx"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    PellarX::ReaderApp reader(loopback(base));
+    auto &window = reader.openMainWindow();
+    QEventLoop loop;
+    const auto settle = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            loop.processEvents(QEventLoop::AllEvents, 20);
+    };
+    while (!window.feed().listing())
+        settle(50);
+    settle(400);
+    const auto &rows = window.feedColumn()->rows()->rows();
+    for (const auto &row : rows) {
+        if (row.kind == PellarX::FeedListModel::Kind::Article && row.article.id != rows[1].article.id) {
+            window.feed().setSelected(row.article.id);
+            break;
+        }
+    }
+    window.feedColumn()->list()->setFocus();
+    for (const PellarKit::AppLanguage language : {PellarKit::AppLanguage::en, PellarKit::AppLanguage::ja}) {
+        PellarKit::L10n::setLanguage(language);
+        for (const auto appearance : {PellarX::Appearance::light, PellarX::Appearance::dark}) {
+            PellarX::DesktopAppearance::shared().setOverride(appearance);
+            settle(300);
+            const QString name
+                = QStringLiteral("%1/window-%2-%3.png")
+                      .arg(folder, language.rawValue(),
+                           appearance == PellarX::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            window.grab().save(name);
+        }
+    }
+    say("done");
     return 0;
 }
 
@@ -280,8 +331,9 @@ int parent(int argc, char **argv)
     std::printf("| list | frames | median | longest |\n|---|---|---|---|\n");
     std::printf("| reader's feed list | %d | %.1f | %.1f |\n", o.value(QStringLiteral("frames")).toInt(),
                 o.value(QStringLiteral("median")).toDouble(), o.value(QStringLiteral("max")).toDouble());
-    std::printf("| floor (stock list view, same texts) | %d | %.1f | %.1f |\n", f.value(QStringLiteral("frames")).toInt(),
-                f.value(QStringLiteral("median")).toDouble(), f.value(QStringLiteral("max")).toDouble());
+    std::printf("| floor (stock list view, same texts) | %d | %.1f | %.1f |\n",
+                f.value(QStringLiteral("frames")).toInt(), f.value(QStringLiteral("median")).toDouble(),
+                f.value(QStringLiteral("max")).toDouble());
     std::printf("\nlongest frame: %.1f ms (goal <= %.0f ms); median ratio %.2fx\n",
                 o.value(QStringLiteral("max")).toDouble(), frameBudgetMs,
                 f.value(QStringLiteral("median")).toDouble() > 0
@@ -299,6 +351,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--startup") == 0)
         return childStartup(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && std::strcmp(argv[1], "--shots") == 0)
+        return childShots(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "--scroll") == 0)
         return childScroll(argc, argv, QString::fromLocal8Bit(argv[2]));
     return parent(argc, argv);

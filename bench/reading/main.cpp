@@ -10,7 +10,6 @@
 
 #include <PellarX/app/AppModel.h>
 #include <PellarX/app/UrlSchemes.h>
-#include <PellarX/reading/ArticleNavigator.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/ContentLanguage.h>
@@ -332,10 +331,9 @@ int childShots(const QString &base, const QString &folder)
         DesktopAppearance::shared().setOverride(shot.appearance);
         QApplication::setPalette(Palette::qtPalette(shot.appearance));
         PellarKit::L10n::setLanguage(shot.language);
-        ArticleNavigator navigator(model, QString::fromLatin1(shot.article));
-        navigator.resize(900, 820);
-        navigator.show();
-        ArticleView &view = navigator.root();
+        ArticleView view(model, QString::fromLatin1(shot.article), {});
+        view.resize(900, 820);
+        view.show();
         waitUntil(
             [&] { return view.page() && view.page()->body() && !view.page()->body()->rendered().showsSkeleton(); },
             60000);
@@ -343,7 +341,7 @@ int childShots(const QString &base, const QString &folder)
         QScrollBar *bar = view.scrollArea()->verticalScrollBar();
         bar->setValue(static_cast<int>(shot.scrollTo * bar->maximum()));
         pause(1500);
-        navigator.grab().save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
+        view.grab().save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
         std::printf("shot %s\n", shot.name);
     }
     return 0;

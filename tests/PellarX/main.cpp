@@ -1,6 +1,9 @@
 #include <PellarX/app/UrlSchemes.h>
 
+#include <PellarKit/client/Defaults.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,11 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // CTest runs test processes side by side: each keeps its settings file
+    // (the reading size, the language choice, the last sign-in) to itself.
+    QCoreApplication::setApplicationName(QStringLiteral("PellarXTests-%1").arg(QCoreApplication::applicationPid()));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    QFile::remove(PellarKit::Defaults::standard().filePath());
+    return result;
 }

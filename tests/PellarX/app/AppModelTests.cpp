@@ -7,6 +7,7 @@
 #include <PellarKit/localization/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
+#include <QCoroTimer>
 #include <QJsonObject>
 #include <QSignalSpy>
 
@@ -213,6 +214,63 @@ TEST_F(AppModelTest, blockWhileSignedOutAsksForSignInAndBlocksAfterIt)
     EXPECT_FALSE(model.isBlocked(mira));
     EXPECT_EQ(model.toast()->id, blockToast.id);
     EXPECT_EQ(requestsTo(QStringLiteral("DELETE"), QStringLiteral("/notes/blocks/")).size(), 1u);
+}
+
+// What a continuation sees when it runs, and that signIn waits for it.
+struct Seen {
+    bool ran = false;
+    bool signedIn = false;
+    bool requestCleared = false;
+    bool stillRunning = true;
+};
+
+QCoro::Task<void> observe(QPointer<AppModel> model, std::shared_ptr<Seen> seen)
+{
+    seen->ran = true;
+    seen->signedIn = model && model->isSignedIn() && model->author().has_value();
+    seen->requestCleared = model && !model->signInRequest().has_value();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+    seen->stillRunning = false;
+}
+
+TEST_F(AppModelTest, signInRunsOnlyTheLatestRequestsContinuationAfterTheAccountLoaded)
+{
+    AppModel model(environment());
+    auto older = std::make_shared<Seen>();
+    auto latest = std::make_shared<Seen>();
+    QPointer<AppModel> weak(&model);
+    model.setSignIn(
+        SignInRequest{QUuid::createUuid(), QStringLiteral("a"), [weak, older] { return observe(weak, older); }});
+    model.setSignIn(
+        SignInRequest{QUuid::createUuid(), QStringLiteral("b"), [weak, latest] { return observe(weak, latest); }});
+    service().addToken(readerToken, readerId);
+    await(model.signIn(readerToken, std::nullopt));
+    EXPECT_FALSE(older->ran);
+    ASSERT_TRUE(latest->ran);
+    EXPECT_TRUE(latest->signedIn);
+    EXPECT_TRUE(latest->requestCleared);
+    EXPECT_FALSE(latest->stillRunning) << "signIn returned before its continuation ended";
+    EXPECT_EQ(LastSignIn::read(), (LastSignIn{LastSignIn::Method::Apple, {}}));
+}
+
+TEST_F(AppModelTest, aReloadOvertakenByASignOutBringsNothingBack)
+{
+    signInStored();
+    AppModel model(environment());
+    await(model.start());
+    await(model.block(mira, miraName));
+    ASSERT_FALSE(model.blocked().empty());
+    // The reload's replies arrive after the reader has signed out.
+    service().setFault(QByteArray(R"({"path": "/v1/apps/pellar/notes/*", "method": "GET", "kind": "delay",
+                                      "ms": 400, "times": 2})"));
+    PellarXTest::Running late(model.loadAccount());
+    QTest::qWait(100);
+    model.setUser(std::nullopt);
+    model.setBlocked({});
+    model.setAuthor(std::nullopt);
+    ASSERT_TRUE(late.waitFinished());
+    EXPECT_TRUE(model.blocked().empty());
+    EXPECT_FALSE(model.author().has_value());
 }
 
 TEST_F(AppModelTest, aQuietUnblockThatFailsStillShowsItsError)

@@ -277,3 +277,39 @@ TEST_F(MainWindowTest, theUpdateNoticeOpensOnlyWebAddresses)
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
     }
 }
+
+TEST_F(MainWindowTest, choosingAnotherArticleEmptiesTheDetailStack)
+{
+    auto &w = open();
+    const auto &rows = w.feedColumn()->rows()->rows();
+    QStringList ids;
+    for (const auto &row : rows) {
+        if (row.kind == FeedListModel::Kind::Article)
+            ids.push_back(row.article.id);
+    }
+    ASSERT_GE(ids.size(), 2);
+    auto *list = w.feedColumn()->list();
+    list->setCurrentIndex(w.feedColumn()->rows()->index(w.feedColumn()->rows()->rowOf(ids[0])));
+    EXPECT_EQ(w.feed().selected(), ids[0]);
+    EXPECT_EQ(w.detail()->objectName(), QStringLiteral("articlePage"));
+
+    w.push(Route::author(QStringLiteral("user-x"), QStringLiteral("X")));
+    w.push(Route::article(ids[1]));
+    EXPECT_EQ(w.detailPath().size(), 2u);
+    EXPECT_EQ(w.detail()->objectName(), QStringLiteral("articlePage"));
+    w.back();
+    EXPECT_EQ(w.detailPath(), std::vector<Route>{Route::author(QStringLiteral("user-x"), QStringLiteral("X"))});
+    EXPECT_EQ(w.detail()->objectName(), QStringLiteral("authorPage"));
+
+    // The same article again changes nothing; another one starts afresh.
+    w.feed().setSelected(ids[0]);
+    EXPECT_EQ(w.detailPath().size(), 1u);
+    list->setCurrentIndex(w.feedColumn()->rows()->index(w.feedColumn()->rows()->rowOf(ids[1])));
+    EXPECT_TRUE(w.detailPath().empty());
+    EXPECT_EQ(w.detail()->objectName(), QStringLiteral("articlePage"));
+    w.feed().setSelected(std::nullopt);
+    EXPECT_NE(w.detail()->objectName(), QStringLiteral("articlePage"));
+    EXPECT_EQ(QSet<size_t>({qHash(Route::article(QStringLiteral("a"))), qHash(Route::author(QStringLiteral("a"), {}))})
+                  .size(),
+              2);
+}
