@@ -75,8 +75,8 @@ MainWindow &ReaderApp::openMainWindow()
             view->setBack(back);
             return view;
         };
-        hooks.authorPage = [this, navigate, back](const QString &id, const QString &name,
-                                                  QWidget *parent) -> QWidget * {
+        hooks.authorPage
+            = [this, navigate, back](const QString &id, const QString &name, QWidget *parent) -> QWidget * {
             auto *view = new AuthorView(*m_model, id, name, navigate, parent);
             view->setBack(back);
             return view;
