@@ -1,5 +1,7 @@
 #include "AppleSignInButton.h"
 
+#include "BusySpinner.h"
+
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/TextStyles.h>
 
@@ -38,21 +40,6 @@ void paintMark(QPainter &painter, const QRectF &box, const QColor &color)
     const double r = box.width() / 2 - 1;
     painter.drawLine(QPointF(centre.x() - r, centre.y()), QPointF(centre.x() + r, centre.y()));
     painter.drawEllipse(QRectF(centre.x() - r / 2.4, box.top() + 1, 2 * r / 2.4, box.height() - 2));
-}
-
-void paintSpinner(QPainter &painter, const QRectF &box, const QColor &color, int step)
-{
-    const QPointF centre = box.center();
-    for (int i = 0; i < 8; ++i) {
-        QColor c = color;
-        c.setAlphaF(static_cast<float>(0.25 + 0.75 * ((i + 8 - step % 8) % 8) / 7.0));
-        const double angle = i * M_PI / 4;
-        QPen pen(c, 1.8);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        painter.drawLine(centre + QPointF(std::cos(angle), std::sin(angle)) * 3.0,
-                         centre + QPointF(std::cos(angle), std::sin(angle)) * 6.5);
-    }
 }
 
 } // namespace
@@ -154,7 +141,7 @@ void AppleSignInButton::paintEvent(QPaintEvent *)
     const double middle = height() / 2.0;
     const QRectF mark(x, middle - markSize / 2, markSize, markSize);
     if (m_working)
-        paintSpinner(painter, mark, foreground, m_spin);
+        BusySpinner::paint(painter, mark, foreground, m_spin);
     else
         paintMark(painter, mark, foreground);
     x += markSize + spacing;

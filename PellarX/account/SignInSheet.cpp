@@ -1,6 +1,7 @@
 #include "SignInSheet.h"
 
 #include "AppleSignInButton.h"
+#include "BusySpinner.h"
 #include "FieldStyle.h"
 
 #include <PellarX/app/AppModel.h>
@@ -55,6 +56,17 @@ QLabel *wrappingLabel(const QFont &font)
     label->setFont(font);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return label;
+}
+
+// A spinner centred in a button, shown instead of its label while it works.
+BusySpinner *spinnerIn(QPushButton &button)
+{
+    auto *spinner = new BusySpinner;
+    auto *layout = new QHBoxLayout(&button);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    spinner->hide();
+    return spinner;
 }
 
 } // namespace
@@ -227,6 +239,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     PrimaryButtonStyle::apply(*m_send);
     m_send->setMinimumHeight(40);
+    m_sendSpinner = spinnerIn(*m_send);
     emailLayout->addWidget(m_emailField);
     emailLayout->addWidget(m_send);
     emailLayout->addWidget(m_same);
@@ -244,6 +257,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     m_codeField->setInputMethodHints(Qt::ImhDigitsOnly);
     PrimaryButtonStyle::apply(*m_verify);
     m_verify->setMinimumHeight(40);
+    m_verifySpinner = spinnerIn(*m_verify);
     m_codeBack->setFlat(true);
     m_codeBack->setCursor(Qt::PointingHandCursor);
     m_codeBack->setFont(TextStyles::body());
@@ -528,7 +542,10 @@ void SignInSheet::sync()
 
     m_emailField->setPlaceholderText(L("login.email.placeholder"));
     m_emailField->setAccessibleName(L("login.email"));
-    m_send->setText(s.busy ? QStringLiteral("\u2026") : L("login.send"));
+    const QColor onAccent = resolved(Palette::onAccent(), appearance);
+    m_send->setText(s.busy ? QString() : L("login.send"));
+    m_sendSpinner->setColor(onAccent);
+    m_sendSpinner->setVisible(s.busy);
     m_send->setEnabled(!s.busy && s.email.contains(u'@'));
     m_same->setVisible(s.offersApple);
     m_same->setText(L("login.same"));
@@ -540,7 +557,9 @@ void SignInSheet::sync()
     }
     m_codeField->setPlaceholderText(L("login.code"));
     m_codeField->setAccessibleName(L("login.code"));
-    m_verify->setText(s.busy ? QStringLiteral("\u2026") : L("login.submit"));
+    m_verify->setText(s.busy ? QString() : L("login.submit"));
+    m_verifySpinner->setColor(onAccent);
+    m_verifySpinner->setVisible(s.busy);
     m_verify->setEnabled(!s.busy && characterCount(s.code) >= 6);
     m_codeBack->setText(L("login.back"));
     colour(*m_codeBack, Palette::inkSoft(), QPalette::ButtonText);

@@ -27,6 +27,7 @@ namespace PellarX {
 
 class AppModel;
 class AppleSignInButton;
+class BusySpinner;
 
 // Where a signed-out reader signs in: with a one-time code sent to an
 // address, or through the browser. The sheet only collects input, calls the
@@ -112,9 +113,11 @@ private:
     QLabel *m_emailBadge;
     QLineEdit *m_emailField;
     QPushButton *m_send;
+    BusySpinner *m_sendSpinner = nullptr;
     QLabel *m_same;
     QLineEdit *m_codeField;
     QPushButton *m_verify;
+    BusySpinner *m_verifySpinner = nullptr;
     QPushButton *m_codeBack;
     QLabel *m_error;
     QLabel *m_agree;

@@ -34,8 +34,10 @@ namespace {
 TEST(SignInSheetRules, theCodeKeepsNumbersOnlyAndAtMostSix)
 {
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("123456"), QStringLiteral("123456")},  {QStringLiteral("12 34-56"), QStringLiteral("123456")},
-        {QStringLiteral("1234567"), QStringLiteral("123456")}, {QStringLiteral("abc"), QString()},
+        {QStringLiteral("123456"), QStringLiteral("123456")},
+        {QStringLiteral("12 34-56"), QStringLiteral("123456")},
+        {QStringLiteral("1234567"), QStringLiteral("123456")},
+        {QStringLiteral("abc"), QString()},
         {QStringLiteral("١٢٣٤٥٦"), QStringLiteral("١٢٣٤٥٦")}, // Arabic-Indic digits are numbers
         {QStringLiteral("½12"), QStringLiteral("½12")}, // so is a fraction
         {QStringLiteral("12a3"), QStringLiteral("123")},
