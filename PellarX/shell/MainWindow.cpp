@@ -12,6 +12,7 @@
 
 #include <PellarX/app/AppModel.h>
 #include <PellarX/app/SystemLanguage.h>
+#include <PellarX/reading/ReadingSettings.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/L10n.h>
@@ -81,9 +82,12 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
                                          if (m_hooks.openSettings)
                                              m_hooks.openSettings();
                                      },
-                                     [this] { close(); },
-                                     [] { QApplication::quit(); },
-                                     {}},
+                                     [this] { close(); }, [] { QApplication::quit(); },
+                                     [](double) {
+                                         // Pages follow the shared reading settings: tell them
+                                         // the size the command stored.
+                                         emit ReadingSettings::shared().readingSizeChanged();
+                                     }},
                                     this))
     , m_splitter(new QSplitter(Qt::Horizontal, this))
     , m_sidebar(new SidebarView(model, *m_feed,

@@ -2,12 +2,14 @@
 
 #include <PellarX/app/AppModel.h>
 #include <PellarX/app/LanguageWatcher.h>
+#include <PellarX/reading/ReadingSettings.h>
 #include <PellarX/shell/Feed.h>
 #include <PellarX/shell/FeedColumn.h>
 #include <PellarX/shell/FeedController.h>
 #include <PellarX/shell/FeedListModel.h>
 #include <PellarX/shell/LanguageMenu.h>
 #include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/ReaderCommands.h>
 #include <PellarX/shell/SidebarView.h>
 #include <PellarX/shell/TopicListModel.h>
 
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,4 +315,16 @@ TEST_F(MainWindowTest, choosingAnotherArticleEmptiesTheDetailStack)
     EXPECT_EQ(QSet<size_t>({qHash(Route::article(QStringLiteral("a"))), qHash(Route::author(QStringLiteral("a"), {}))})
                   .size(),
               2);
+}
+
+TEST_F(MainWindowTest, theSizeCommandsReachPagesThatFollowTheReadingSettings)
+{
+    auto &w = open();
+    QSignalSpy changed(&ReadingSettings::shared(), &ReadingSettings::readingSizeChanged);
+    w.commands().bigger()->trigger();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(ReadingSettings::shared().readingSize(), 17);
+    w.commands().actualSize()->trigger();
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(ReadingSettings::shared().readingSize(), 16);
 }
