@@ -12,6 +12,7 @@
 #include <PellarX/app/UrlSchemes.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
+#include <PellarX/reading/AuthorView.h>
 #include <PellarX/reading/ContentLanguage.h>
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/ReadingFonts.h>
@@ -343,6 +344,27 @@ int childShots(const QString &base, const QString &folder)
         pause(1500);
         view.grab().save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
         std::printf("shot %s\n", shot.name);
+    }
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        DesktopAppearance::shared().setOverride(appearance);
+        QApplication::setPalette(Palette::qtPalette(appearance));
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+        const QString suffix = appearance == Appearance::dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        AuthorView author(model, QStringLiteral("user-mira-okafor"), QStringLiteral("Mira Okafor"), {});
+        author.setBack({[] { return true; }, {}});
+        author.resize(900, 820);
+        author.show();
+        waitUntil([&] { return author.state() == AuthorView::State::shown; }, 20000);
+        pause(1000);
+        author.grab().save(QDir(folder).filePath(QStringLiteral("author") + suffix + QStringLiteral(".png")));
+        PellarKit::XArticle card;
+        card.id = QStringLiteral("art-notes-search-engine");
+        card.title = QStringLiteral("Building a tiny search engine for your notes");
+        ReportSheet sheet(model, card);
+        sheet.show();
+        pause(500);
+        sheet.grab().save(QDir(folder).filePath(QStringLiteral("report") + suffix + QStringLiteral(".png")));
+        std::printf("shot author and report%s\n", qPrintable(suffix));
     }
     return 0;
 }
