@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -227,4 +228,66 @@ TEST_F(RenderedMarkdownPage, aTallArticleScrollsToItsEndWithTheWebViewKeptSmall)
     evaluate(page.webPage(), QStringLiteral("window.scrollBy(0, 120); 1"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.bar().value() == before + 120; }, 10000)) << page.bar().value();
     ASSERT_TRUE(page.settled());
+}
+
+TEST_F(RenderedMarkdownPage, deepInATallBodyLinksOpenAndTextSelects)
+{
+    Settings s;
+    QString markdown;
+    for (int i = 0; i < 1500; ++i)
+        markdown += QStringLiteral("Paragraph %1 says a few plain words about nothing much at all.\n\n").arg(i);
+    markdown += QStringLiteral("Selectable closing words here.\n\nThe [last link](https://example.org/end) of it.\n");
+    Page page(markdown, s.settings);
+    ASSERT_TRUE(page.waitForFinalHeight(30000));
+    RenderedMarkdown &rendered = page.body->rendered();
+    QList<QUrl> opened;
+    rendered.renderView().controller()->setLinkOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.bar().maximum() > rendered.height(); }, 10000));
+    page.bar().setValue(page.bar().maximum());
+    ASSERT_TRUE(page.settled());
+    QTest::qWait(300);
+
+    // Where an element is in the tile, which is where the page shows it.
+    const auto centre = [&](const QString &element) {
+        return evaluate(page.webPage(),
+                        QStringLiteral("(function () { var b = (%1).getBoundingClientRect();"
+                                       " return [b.left + b.width / 2, b.top + b.height / 2,"
+                                       " b.left + 2]; })()")
+                            .arg(element))
+            .toList();
+    };
+    QWidget *target = rendered.renderView().controller()->webView()->focusProxy();
+    ASSERT_TRUE(target);
+    const QVariantList link = centre(QStringLiteral("document.querySelector('a[href]')"));
+    ASSERT_EQ(link.size(), 3);
+    const QPoint linkPoint(link[0].toInt(), link[1].toInt());
+    // The point is on screen: inside the scroll area's visible part.
+    const QPoint onScreen = target->mapTo(page.area.viewport(), linkPoint);
+    ASSERT_TRUE(page.area.viewport()->rect().contains(onScreen)) << onScreen.y();
+    QTest::mouseClick(target, Qt::LeftButton, {}, linkPoint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened.constFirst(), QUrl(QStringLiteral("https://example.org/end")));
+
+    // A drag across the second-to-last paragraph selects its text.
+    const QVariantList words
+        = centre(QStringLiteral("Array.from(document.querySelectorAll('.markdown-body p')).slice(-2)[0]"));
+    ASSERT_EQ(words.size(), 3);
+    const QPoint from(words[2].toInt(), words[1].toInt());
+    const QPoint to(from.x() + 200, from.y());
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), target->mapToGlobal(QPointF(to)), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return evaluate(page.webPage(), QStringLiteral("String(window.getSelection())"))
+                .toString()
+                .startsWith(QStringLiteral("Selectable"));
+        },
+        5000))
+        << evaluate(page.webPage(), QStringLiteral("String(window.getSelection())")).toString().toStdString();
 }
