@@ -290,4 +290,12 @@ TEST_F(RenderedMarkdownPage, deepInATallBodyLinksOpenAndTextSelects)
         },
         5000))
         << evaluate(page.webPage(), QStringLiteral("String(window.getSelection())")).toString().toStdString();
+
+    // Page keys typed in the page move the whole page by what is visible.
+    QTest::keyClick(target, Qt::Key_Home);
+    EXPECT_EQ(page.bar().value(), 0);
+    QTest::keyClick(target, Qt::Key_PageDown);
+    EXPECT_EQ(page.bar().value(), page.bar().pageStep());
+    QTest::keyClick(target, Qt::Key_End);
+    EXPECT_EQ(page.bar().value(), page.bar().maximum());
 }
