@@ -5,6 +5,9 @@
 
 #include <PellarX/account/LegalView.h>
 #include <PellarX/account/SignInSheet.h>
+#include <PellarX/reading/ArticleView.h>
+#include <PellarX/reading/AuthorView.h>
+#include <PellarX/reading/GetTheApp.h>
 #include <PellarX/reading/ReadingFonts.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/shell/DesktopAppearance.h>
@@ -57,6 +60,27 @@ MainWindow &ReaderApp::openMainWindow()
             return new SignInSheet(
                 *m_model, reason, [this](PellarKit::LegalKind kind) { openLegal(kind); }, parent);
         };
+        // The reading pages: the selected article and the routes its links push.
+        const auto navigate = [this](const Route &route) {
+            if (m_main)
+                m_main->push(route);
+        };
+        const Back back{[this] { return m_main && !m_main->detailPath().empty(); },
+                        [this] {
+                            if (m_main)
+                                m_main->back();
+                        }};
+        hooks.articlePage = [this, navigate, back](const QString &id, QWidget *parent) -> QWidget * {
+            auto *view = new ArticleView(*m_model, id, navigate, parent);
+            view->setBack(back);
+            return view;
+        };
+        hooks.authorPage
+            = [this, navigate, back](const QString &id, const QString &name, QWidget *parent) -> QWidget * {
+            auto *view = new AuthorView(*m_model, id, name, navigate, parent);
+            view->setBack(back);
+            return view;
+        };
         m_main = new MainWindow(*m_model, std::move(hooks));
     }
     m_main->show();
@@ -72,6 +96,7 @@ QWidget &ReaderApp::openSettings()
     actions.openLegal = [this](PellarKit::LegalKind kind) { openLegal(kind); };
     // The one watcher stores and applies the choice, for every window.
     actions.setLanguageChoice = [this](const QString &choice) { m_language->setChoice(choice); };
+    actions.getPellar = [this] { GetTheApp::run(PellarKit::XPellarEntry::macAbout, *m_model); };
     return SettingsWindow::open(*m_model, std::move(actions));
 }
 

@@ -1,5 +1,6 @@
 #include "ReadingColumn.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 
 namespace PellarX {
@@ -11,7 +12,17 @@ ReadingColumn::ReadingColumn(int maxWidth, QWidget *content, QWidget *parent)
 {
     setObjectName(QStringLiteral("readingColumn"));
     content->setParent(this);
+    // The content is placed by hand, not by a layout: when its own layout
+    // asks for another size, the column's size changes with it.
+    content->installEventFilter(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+bool ReadingColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect ReadingColumn::contentFrame(int columnWidth, int columnHeight, int maxWidth)

@@ -31,6 +31,12 @@ QString themeName(const QString &symbol)
         {QStringLiteral("globe"), QStringLiteral("web-browser-symbolic")},
         {QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic")},
         {QStringLiteral("person.crop.circle"), QStringLiteral("avatar-default-symbolic")},
+        // The article and author pages.
+        {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic")},
+        {QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic")},
+        {QStringLiteral("flag"), QStringLiteral("emoji-flags-symbolic")},
     };
     return names.value(symbol, QStringLiteral("web-browser-symbolic"));
 }

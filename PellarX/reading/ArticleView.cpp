@@ -1,0 +1,353 @@
+#include "ArticleView.h"
+
+#include "ArticlePage.h"
+#include "ContentLanguage.h"
+#include "ReportSheet.h"
+
+#include <PellarX/app/AppModel.h>
+#include <PellarX/shell/ConfirmationAlert.h>
+#include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/shell/Palette.h>
+#include <PellarX/shell/ProblemView.h>
+#include <PellarX/shell/SkeletonPaper.h>
+#include <PellarX/shell/StateMessage.h>
+#include <PellarX/shell/SymbolIcon.h>
+
+#include <PellarKit/client/APIError.h>
+#include <PellarKit/client/CancellationError.h>
+#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace PellarX {
+
+using PellarKit::L;
+
+namespace {
+
+QCoro::Task<void> countRead(PellarKit::PellarXService reader, QString id) { co_await reader.countRead(id); }
+
+bool isGone(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const PellarKit::APIError &apiError) {
+        return apiError.isGone();
+    } catch (...) {
+        return false;
+    }
+}
+
+QToolButton *toolButton(const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(16, 16));
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
+}
+
+} // namespace
+
+ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget *parent, ReadingSettings *settings,
+                         WebLink::Opener opener)
+    : QWidget(parent)
+    , m_model(model)
+    , m_id(std::move(id))
+    , m_navigate(std::move(navigate))
+    , m_settings(settings)
+    , m_opener(std::move(opener))
+    , m_back(toolButton(QStringLiteral("article.back")))
+    , m_share(toolButton(QStringLiteral("article.share")))
+    , m_more(toolButton(QStringLiteral("article.more")))
+    , m_content(new QStackedLayout)
+    , m_confirmation(new ConfirmationAlert(*this))
+{
+    setObjectName(QStringLiteral("articleView"));
+    setAutoFillBackground(true);
+
+    auto *shareMenu = new QMenu(m_share);
+    shareMenu->setObjectName(QStringLiteral("article.shareMenu"));
+    m_share->setMenu(shareMenu);
+    connect(shareMenu, &QMenu::aboutToShow, this, [this, shareMenu] {
+        shareMenu->clear();
+        QAction *copy = shareMenu->addAction(L("x.share.copy"));
+        connect(copy, &QAction::triggered, this, [this] {
+            if (!m_article)
+                return;
+            QApplication::clipboard()->setText(m_article->url);
+            m_model.showToast(L("copied"));
+        });
+    });
+    auto *moreMenu = new QMenu(m_more);
+    moreMenu->setObjectName(QStringLiteral("article.moreMenu"));
+    m_more->setMenu(moreMenu);
+    connect(moreMenu, &QMenu::aboutToShow, this, &ArticleView::fillMoreMenu);
+
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(12, 6, 12, 0);
+    m_back->setPopupMode(QToolButton::DelayedPopup);
+    m_back->setVisible(false);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (m_backAction.go)
+            m_backAction.go();
+    });
+    toolbar->addWidget(m_back);
+    toolbar->addStretch(1);
+    toolbar->addWidget(m_share);
+    toolbar->addWidget(m_more);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(toolbar);
+    outer->addLayout(m_content, 1);
+
+    connect(&model, &AppModel::versionChanged, this, &ArticleView::load);
+    connect(&model, &AppModel::blockedChanged, this, &ArticleView::syncToolbar);
+    connect(&model, &AppModel::userChanged, this, &ArticleView::syncToolbar);
+    connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &ArticleView::sync);
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &ArticleView::sync);
+    sync();
+    load();
+}
+
+ArticleView::~ArticleView() { m_stop.request_stop(); }
+
+ArticleView::State ArticleView::state() const
+{
+    if (m_article)
+        return State::shown;
+    if (m_failure)
+        return isGone(m_failure) ? State::gone : State::failed;
+    return State::loading;
+}
+
+ReportSheet *ArticleView::reportSheet() const { return m_reportSheet.data(); }
+
+QString ArticleView::title() const { return m_article ? m_article->title : QString(); }
+
+bool ArticleView::hasAddress() const { return m_article && WebLink::isWeb(QUrl(m_article->url)); }
+
+void ArticleView::load()
+{
+    m_stop.request_stop();
+    m_stop = std::stop_source();
+    run(QPointer<ArticleView>(this), m_model.reader(), m_id, m_stop.get_token(), ++m_generation);
+}
+
+QCoro::Task<void> ArticleView::run(QPointer<ArticleView> view, PellarKit::PellarXService reader, QString id,
+                                   std::stop_token stop, quint64 generation)
+{
+    std::exception_ptr failure;
+    try {
+        PellarKit::XArticleDetail article = co_await reader.article(id, stop);
+        if (view && view->m_generation == generation)
+            view->loaded(std::move(article));
+        co_return;
+    } catch (const PellarKit::CancellationError &) {
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (view && view->m_generation == generation)
+        view->failed(failure);
+}
+
+void ArticleView::loaded(PellarKit::XArticleDetail article)
+{
+    const bool same = m_article && *m_article == article;
+    m_article = std::move(article);
+    m_failure = nullptr;
+    if (!m_counted) {
+        m_counted = true;
+        countRead(m_model.reader(), m_id);
+    }
+    if (!same) {
+        m_shownState.reset();
+        sync();
+        emit titleChanged();
+    }
+}
+
+void ArticleView::failed(std::exception_ptr error)
+{
+    if (m_article) {
+        m_model.showToast(PellarKit::ErrorText::of(error));
+        return;
+    }
+    m_failure = error;
+    m_shownState.reset();
+    sync();
+}
+
+void ArticleView::sync()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, resolved(Palette::paper(), DesktopAppearance::shared().appearance()));
+    setPalette(palette);
+    syncToolbar();
+
+    const State now = state();
+    if (m_shownState == now)
+        return;
+    m_shownState = now;
+    QWidget *next = nullptr;
+    int scrolled = 0;
+    if (m_scroll)
+        scrolled = m_scroll->verticalScrollBar()->value();
+    m_scroll = nullptr;
+    m_page = nullptr;
+    switch (now) {
+    case State::shown: {
+        const auto language = ContentLanguage::detect(m_article->title + QLatin1Char('\n') + m_article->content,
+                                                      PellarKit::L10n::language());
+        m_page = new ArticlePage(
+            m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr, m_settings);
+        m_scroll = new QScrollArea;
+        m_scroll->setObjectName(QStringLiteral("article.scroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll->setWidget(m_page);
+        m_scroll->verticalScrollBar()->setSingleStep(40);
+        // A refreshed article keeps the reader's place as far as it can.
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+        next = m_scroll;
+        break;
+    }
+    case State::gone:
+        next = new StateMessage(L("x.gone"), L("x.not.found"));
+        break;
+    case State::failed:
+        next = new ProblemView(m_failure, [self = QPointer<ArticleView>(this)] {
+            if (self)
+                self->load();
+        });
+        break;
+    case State::loading:
+        next = new SkeletonPaper;
+        break;
+    }
+    m_content->addWidget(next);
+    m_content->setCurrentWidget(next);
+    if (m_current) {
+        m_content->removeWidget(m_current);
+        m_current->deleteLater();
+    }
+    m_current = next;
+}
+
+void ArticleView::setBack(Back back)
+{
+    m_backAction = std::move(back);
+    syncToolbar();
+}
+
+void ArticleView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    syncToolbar();
+}
+
+void ArticleView::syncToolbar()
+{
+    m_back->setVisible(m_backAction.available && m_backAction.available());
+    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
+                                             resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()),
+                                             devicePixelRatioF())));
+    const Appearance appearance = DesktopAppearance::shared().appearance();
+    const QColor ink = resolved(Palette::inkSoft(), appearance);
+    m_share->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("square.and.arrow.up"), 16, ink, devicePixelRatioF())));
+    m_more->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("ellipsis.circle"), 16, ink, devicePixelRatioF())));
+    m_share->setText(L("x.share"));
+    m_share->setToolTip(L("x.share"));
+    m_share->setAccessibleName(L("x.share"));
+    m_more->setText(L("more"));
+    m_more->setToolTip(L("more"));
+    m_more->setAccessibleName(L("more"));
+    const bool enabled = hasAddress();
+    m_share->setEnabled(enabled);
+    m_more->setEnabled(enabled);
+}
+
+QStringList ArticleView::moreEntries() const
+{
+    if (!hasAddress())
+        return {};
+    QStringList entries{L("x.report")};
+    const auto &user = m_model.user();
+    if (m_model.isBlocked(m_article->authorId))
+        entries.append(L("x.unblock"));
+    else if (!(user && user->id == m_article->authorId))
+        entries.append(L("x.block"));
+    entries.append(QString());
+    entries.append(L("x.open.web"));
+    return entries;
+}
+
+void ArticleView::fillMoreMenu()
+{
+    QMenu *menu = m_more->menu();
+    menu->clear();
+    if (!m_article)
+        return;
+    connect(menu->addAction(L("x.report")), &QAction::triggered, this, &ArticleView::showReport);
+    const auto &user = m_model.user();
+    if (m_model.isBlocked(m_article->authorId)) {
+        connect(menu->addAction(L("x.unblock")), &QAction::triggered, this,
+                [model = QPointer<AppModel>(&m_model), id = m_article->authorId, name = m_article->authorName] {
+                    if (model)
+                        model->unblock(id, name, false);
+                });
+    } else if (!(user && user->id == m_article->authorId)) {
+        connect(menu->addAction(L("x.block")), &QAction::triggered, this, &ArticleView::confirmHide);
+    }
+    menu->addSeparator();
+    connect(menu->addAction(L("x.open.web")), &QAction::triggered, this, [this] {
+        if (m_article && m_opener)
+            m_opener(QUrl(m_article->url));
+    });
+}
+
+void ArticleView::confirmHide()
+{
+    if (!m_article)
+        return;
+    const QString id = m_article->authorId;
+    const QString name = m_article->authorName;
+    m_confirmation->setConfirmation(Confirmation(L("x.block.confirm.title", {{"name", name}}),
+                                                 L("x.block.confirm.body"), L("x.block"), true,
+                                                 [model = QPointer<AppModel>(&m_model), id, name] {
+                                                     if (model)
+                                                         model->block(id, name);
+                                                 }));
+}
+
+void ArticleView::showReport()
+{
+    if (!m_article)
+        return;
+    if (m_reportSheet) {
+        m_reportSheet->raise();
+        return;
+    }
+    m_reportSheet = new ReportSheet(m_model, m_article->card(), this);
+    m_reportSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_reportSheet->open();
+}
+
+} // namespace PellarX

@@ -1,0 +1,454 @@
+#include "AuthorView.h"
+
+#include "NoticeBox.h"
+#include "ReadingFonts.h"
+#include "RelatedRow.h"
+
+#include <PellarX/app/AppModel.h>
+#include <PellarX/shell/ConfirmationAlert.h>
+#include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/shell/Palette.h>
+#include <PellarX/shell/ProblemView.h>
+#include <PellarX/shell/ReadingColumn.h>
+#include <PellarX/shell/SkeletonPaper.h>
+#include <PellarX/shell/StateMessage.h>
+#include <PellarX/shell/SymbolIcon.h>
+#include <PellarX/shell/WebLink.h>
+
+#include <PellarKit/client/APIError.h>
+#include <PellarKit/client/CancellationError.h>
+#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QShowEvent>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace PellarX {
+
+using PellarKit::L;
+
+namespace {
+
+bool isGone(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const PellarKit::APIError &apiError) {
+        return apiError.isGone();
+    } catch (...) {
+        return false;
+    }
+}
+
+QToolButton *toolButton(const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
+}
+
+} // namespace
+
+AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_id(std::move(id))
+    , m_name(std::move(name))
+    , m_navigate(std::move(navigate))
+    , m_back(toolButton(QStringLiteral("author.back")))
+    , m_share(toolButton(QStringLiteral("author.share")))
+    , m_more(toolButton(QStringLiteral("author.more")))
+    , m_content(new QStackedLayout)
+    , m_confirmation(new ConfirmationAlert(*this))
+{
+    setObjectName(QStringLiteral("authorView"));
+    setAutoFillBackground(true);
+    auto *shareMenu = new QMenu(m_share);
+    m_share->setMenu(shareMenu);
+    connect(shareMenu, &QMenu::aboutToShow, this, [this, shareMenu] {
+        shareMenu->clear();
+        connect(shareMenu->addAction(L("x.share.copy")), &QAction::triggered, this, [this] {
+            if (!m_page)
+                return;
+            QApplication::clipboard()->setText(m_page->author.url);
+            m_model.showToast(L("copied"));
+        });
+    });
+    auto *moreMenu = new QMenu(m_more);
+    m_more->setMenu(moreMenu);
+    connect(moreMenu, &QMenu::aboutToShow, this, &AuthorView::fillMoreMenu);
+
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(12, 6, 12, 0);
+    m_back->setPopupMode(QToolButton::DelayedPopup);
+    m_back->setVisible(false);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (m_backAction.go)
+            m_backAction.go();
+    });
+    toolbar->addWidget(m_back);
+    toolbar->addStretch(1);
+    toolbar->addWidget(m_share);
+    toolbar->addWidget(m_more);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(toolbar);
+    outer->addLayout(m_content, 1);
+
+    connect(&model, &AppModel::versionChanged, this, &AuthorView::load);
+    connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncNotice);
+    connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncToolbar);
+    connect(&model, &AppModel::userChanged, this, &AuthorView::syncToolbar);
+    connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, [this] {
+        m_shownState.reset();
+        sync();
+    });
+    connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, [this] {
+        m_shownState.reset();
+        sync();
+    });
+    sync();
+    load();
+}
+
+AuthorView::~AuthorView() { m_stop.request_stop(); }
+
+AuthorView::State AuthorView::state() const
+{
+    if (m_page)
+        return State::shown;
+    if (m_failure)
+        return isGone(m_failure) ? State::gone : State::failed;
+    return State::loading;
+}
+
+QString AuthorView::currentName() const { return m_page ? m_page->author.name : m_name; }
+
+QString AuthorView::title() const { return currentName(); }
+
+PellarKit::XAuthorPage AuthorView::merged(PellarKit::XAuthorPage kept, const PellarKit::XAuthorPage &next)
+{
+    QSet<QString> listed;
+    for (const auto &item : kept.items)
+        listed.insert(item.id);
+    for (const auto &item : next.items) {
+        if (!listed.contains(item.id)) {
+            listed.insert(item.id);
+            kept.items.push_back(item);
+        }
+    }
+    kept.nextCursor = next.nextCursor;
+    kept.hasMore = next.hasMore;
+    return kept;
+}
+
+void AuthorView::load()
+{
+    m_stop.request_stop();
+    m_stop = std::stop_source();
+    // A next page still on its way belongs to the list this load replaces.
+    m_loadingMore = false;
+    runFirst(QPointer<AuthorView>(this), m_model.reader(), m_id, m_stop.get_token(), ++m_generation);
+}
+
+QCoro::Task<void> AuthorView::runFirst(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
+                                       std::stop_token stop, quint64 generation)
+{
+    std::exception_ptr failure;
+    try {
+        PellarKit::XAuthorPage page = co_await reader.author(id, std::nullopt, stop);
+        if (view && view->m_generation == generation)
+            view->firstLoaded(std::move(page));
+        co_return;
+    } catch (const PellarKit::CancellationError &) {
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (view && view->m_generation == generation)
+        view->firstFailed(failure);
+}
+
+void AuthorView::firstLoaded(PellarKit::XAuthorPage page)
+{
+    m_page = std::move(page);
+    m_failure = nullptr;
+    m_shownState.reset();
+    sync();
+    emit titleChanged();
+}
+
+void AuthorView::firstFailed(std::exception_ptr error)
+{
+    if (m_page) {
+        m_model.showToast(PellarKit::ErrorText::of(error));
+        return;
+    }
+    m_failure = error;
+    m_shownState.reset();
+    sync();
+}
+
+void AuthorView::loadMore()
+{
+    if (!m_page || !m_page->hasMore || !m_page->nextCursor || m_loadingMore)
+        return;
+    m_loadingMore = true;
+    runNext(QPointer<AuthorView>(this), m_model.reader(), m_id, *m_page, m_generation);
+}
+
+QCoro::Task<void> AuthorView::runNext(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
+                                      PellarKit::XAuthorPage kept, quint64 generation)
+{
+    std::optional<PellarKit::XAuthorPage> next;
+    try {
+        next = co_await reader.author(id, kept.nextCursor, {});
+    } catch (...) {
+        next.reset();
+    }
+    if (!view)
+        co_return;
+    if (next)
+        next = merged(std::move(kept), *next);
+    view->nextLoaded(generation, std::move(next));
+}
+
+void AuthorView::nextLoaded(quint64 generation, std::optional<PellarKit::XAuthorPage> page)
+{
+    // A first page came in after this request was sent: its list is the one
+    // shown now, and this result belongs to the list it replaced.
+    if (generation != m_generation)
+        return;
+    m_loadingMore = false;
+    if (!page)
+        return;
+    const std::size_t before = m_page ? m_page->items.size() : 0;
+    m_page = std::move(page);
+    if (m_list) {
+        m_list->append(std::vector<PellarKit::XArticle>(m_page->items.begin() + static_cast<std::ptrdiff_t>(before),
+                                                        m_page->items.end()));
+    }
+    if (m_indicator)
+        m_indicator->setVisible(m_page->hasMore);
+    // The indicator moved down with the new articles; if it is still in
+    // view it counts as coming into view again.
+    m_indicatorInView = false;
+    QTimer::singleShot(0, this, &AuthorView::checkIndicator);
+}
+
+void AuthorView::checkIndicator()
+{
+    if (!m_scroll || !m_indicator || !m_indicator->isVisible()) {
+        m_indicatorInView = false;
+        return;
+    }
+    const QRect inViewport(m_indicator->mapTo(m_scroll->viewport(), QPoint(0, 0)), m_indicator->size());
+    const bool inView = inViewport.intersects(m_scroll->viewport()->rect());
+    if (inView && !m_indicatorInView)
+        loadMore();
+    m_indicatorInView = inView;
+}
+
+void AuthorView::sync()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, resolved(Palette::paper(), DesktopAppearance::shared().appearance()));
+    setPalette(palette);
+    syncToolbar();
+    const State now = state();
+    if (m_shownState == now)
+        return;
+    m_shownState = now;
+    m_scroll = nullptr;
+    m_heading = nullptr;
+    m_noticeHolder = nullptr;
+    m_notice = nullptr;
+    m_list = nullptr;
+    m_indicator = nullptr;
+    m_indicatorInView = false;
+    QWidget *next = nullptr;
+    switch (now) {
+    case State::shown: {
+        auto *content = new QWidget;
+        auto *stack = new QVBoxLayout(content);
+        stack->setContentsMargins(0, 36, 0, 56);
+        stack->setSpacing(12);
+        m_heading = new QLabel(m_page->author.name);
+        m_heading->setObjectName(QStringLiteral("author.name"));
+        m_heading->setTextFormat(Qt::PlainText);
+        m_heading->setWordWrap(true);
+        m_heading->setFont(ReadingFonts::serifFont(30, QFont::DemiBold));
+        m_heading->setAccessibleDescription(QStringLiteral("heading"));
+        QPalette ink = m_heading->palette();
+        ink.setColor(QPalette::WindowText, resolved(Palette::ink(), DesktopAppearance::shared().appearance()));
+        m_heading->setPalette(ink);
+        stack->addWidget(m_heading);
+        m_noticeHolder = new QWidget;
+        auto *noticeLayout = new QVBoxLayout(m_noticeHolder);
+        noticeLayout->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(m_noticeHolder);
+        m_list = new RelatedRow(L("x.articles"), m_page->items, std::nullopt, m_navigate);
+        m_list->setObjectName(QStringLiteral("author.articles"));
+        m_list->setContentsMargins(0, 12, 0, 0);
+        stack->addWidget(m_list);
+        m_indicator = new QProgressBar;
+        m_indicator->setObjectName(QStringLiteral("author.more.indicator"));
+        m_indicator->setRange(0, 0);
+        m_indicator->setTextVisible(false);
+        m_indicator->setFixedSize(80, 6);
+        m_indicator->setVisible(m_page->hasMore);
+        auto *indicatorRow = new QHBoxLayout;
+        indicatorRow->setContentsMargins(0, 16, 0, 16);
+        indicatorRow->addWidget(m_indicator, 0, Qt::AlignHCenter);
+        stack->addLayout(indicatorRow);
+        stack->addStretch(1);
+
+        m_scroll = new QScrollArea;
+        m_scroll->setObjectName(QStringLiteral("author.scroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The column sizes itself for its width inside a layout.
+        auto *holder = new QWidget;
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->addWidget(new ReadingColumn(720, content));
+        m_scroll->setWidget(holder);
+        m_scroll->verticalScrollBar()->setSingleStep(40);
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AuthorView::checkIndicator);
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &AuthorView::checkIndicator);
+        next = m_scroll;
+        syncNotice();
+        QTimer::singleShot(0, this, &AuthorView::checkIndicator);
+        break;
+    }
+    case State::gone:
+        next = new StateMessage(L("x.gone"), L("x.not.found"));
+        break;
+    case State::failed:
+        next = new ProblemView(m_failure, [self = QPointer<AuthorView>(this)] {
+            if (self)
+                self->load();
+        });
+        break;
+    case State::loading:
+        next = new SkeletonPaper;
+        break;
+    }
+    m_content->addWidget(next);
+    m_content->setCurrentWidget(next);
+    if (m_current) {
+        m_content->removeWidget(m_current);
+        m_current->deleteLater();
+    }
+    m_current = next;
+}
+
+void AuthorView::syncNotice()
+{
+    if (!m_noticeHolder)
+        return;
+    const bool blocked = m_model.isBlocked(m_id);
+    if (blocked && !m_notice) {
+        QPointer<AppModel> model(&m_model);
+        m_notice = new NoticeBox(L("x.blocked.notice", {{"name", currentName()}}),
+                                 NoticeBox::Action{L("x.unblock"), [model, id = m_id, name = currentName()] {
+                                                       if (model)
+                                                           model->unblock(id, name, false);
+                                                   }});
+        m_noticeHolder->layout()->addWidget(m_notice);
+    } else if (!blocked && m_notice) {
+        delete m_notice;
+        m_notice = nullptr;
+    }
+    m_noticeHolder->setVisible(m_notice != nullptr);
+}
+
+void AuthorView::setBack(Back back)
+{
+    m_backAction = std::move(back);
+    syncToolbar();
+}
+
+void AuthorView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    syncToolbar();
+}
+
+void AuthorView::syncToolbar()
+{
+    m_back->setVisible(m_backAction.available && m_backAction.available());
+    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
+                                             resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()),
+                                             devicePixelRatioF())));
+    const Appearance appearance = DesktopAppearance::shared().appearance();
+    const QColor ink = resolved(Palette::inkSoft(), appearance);
+    m_share->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("square.and.arrow.up"), 16, ink, devicePixelRatioF())));
+    m_more->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("ellipsis.circle"), 16, ink, devicePixelRatioF())));
+    m_share->setToolTip(L("x.share"));
+    m_share->setAccessibleName(L("x.share"));
+    m_more->setToolTip(L("more"));
+    m_more->setAccessibleName(L("more"));
+    // Shared only with an address that is a web page.
+    m_share->setVisible(m_page && WebLink::isWeb(QUrl(m_page->author.url)));
+    m_more->setEnabled(!moreEntries().isEmpty());
+}
+
+QStringList AuthorView::moreEntries() const
+{
+    if (m_model.isBlocked(m_id))
+        return {L("x.unblock")};
+    const auto &user = m_model.user();
+    if (user && user->id == m_id)
+        return {};
+    return {L("x.block")};
+}
+
+void AuthorView::fillMoreMenu()
+{
+    QMenu *menu = m_more->menu();
+    menu->clear();
+    if (m_model.isBlocked(m_id)) {
+        connect(menu->addAction(L("x.unblock")), &QAction::triggered, this,
+                [model = QPointer<AppModel>(&m_model), id = m_id, name = currentName()] {
+                    if (model)
+                        model->unblock(id, name, false);
+                });
+        return;
+    }
+    const auto &user = m_model.user();
+    if (user && user->id == m_id)
+        return;
+    connect(menu->addAction(L("x.block")), &QAction::triggered, this, &AuthorView::confirmHide);
+}
+
+void AuthorView::confirmHide()
+{
+    const QString name = currentName();
+    m_confirmation->setConfirmation(Confirmation(L("x.block.confirm.title", {{"name", name}}),
+                                                 L("x.block.confirm.body"), L("x.block"), true,
+                                                 [model = QPointer<AppModel>(&m_model), id = m_id, name] {
+                                                     if (model)
+                                                         model->block(id, name);
+                                                 }));
+}
+
+} // namespace PellarX

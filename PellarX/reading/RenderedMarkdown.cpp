@@ -1,0 +1,383 @@
+#include "RenderedMarkdown.h"
+
+#include <PellarX/shell/SkeletonLines.h>
+
+#include <Scrivlet/render/MarkdownRenderView.h>
+#include <Scrivlet/render/MarkdownRenderViewController.h>
+#include <Scrivlet/web/MarkdownWebView.h>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PellarX {
+
+namespace {
+
+// The tile is this many visible heights tall, and moves when the visible
+// part comes within half a visible height of its edge.
+constexpr int tileScreens = 3;
+// Without an enclosing scroll area the tile is at most this tall.
+constexpr int standaloneTile = 4000;
+constexpr int autoScrollInterval = 30;
+
+} // namespace
+
+RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRenderOptions options, QWidget *parent)
+    : RenderedMarkdown(markdown, std::move(options), Scrivlet::MarkdownRenderPackages::standard(), parent)
+{
+}
+
+RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRenderOptions options,
+                                   Scrivlet::MarkdownRenderPackages packages, QWidget *parent)
+    : QWidget(parent)
+    , m_view(nullptr)
+    , m_skeleton(new SkeletonLines(skeletonLineCount, this))
+{
+    setObjectName(QStringLiteral("renderedMarkdown"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QPointer<RenderedMarkdown> self(this);
+    m_view = new Scrivlet::MarkdownRenderView(
+        markdown, std::move(options),
+        [self](const Scrivlet::MarkdownRenderEvent &event) {
+            if (self)
+                self->handle(event);
+        },
+        std::move(packages), this);
+    m_view->setObjectName(QStringLiteral("renderedMarkdown.view"));
+    // The page is scrolled only by this widget; its own bars would show at
+    // the tile's edge.
+    m_view->controller()->webView()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_view->setGeometry(0, 0, 1, 1);
+    m_skeleton->raise();
+    setFocusProxy(m_view);
+    setFixedHeight(m_skeleton->height());
+
+    m_autoScroll.setInterval(autoScrollInterval);
+    connect(&m_autoScroll, &QTimer::timeout, this, &RenderedMarkdown::autoScrollStep);
+}
+
+RenderedMarkdown::~RenderedMarkdown() = default;
+
+void RenderedMarkdown::setMarkdown(const QString &markdown) { m_view->setMarkdown(markdown); }
+
+double RenderedMarkdown::followedHeight(double stored, double reported)
+{
+    if (!std::isfinite(reported) || reported < 0)
+        return stored;
+    return std::abs(reported - stored) > heightTolerance ? reported : stored;
+}
+
+int RenderedMarkdown::tileTopFor(int visibleTop, int visibleBottom, int height, int tileHeight)
+{
+    const int spare = tileHeight - (visibleBottom - visibleTop);
+    const int top = visibleTop - std::max(0, spare) / 2;
+    return std::clamp(top, 0, std::max(0, height - tileHeight));
+}
+
+QRect RenderedMarkdown::tileGeometry() const { return m_view->geometry(); }
+
+QSize RenderedMarkdown::sizeHint() const { return {320, height()}; }
+
+QSize RenderedMarkdown::minimumSizeHint() const { return {0, height()}; }
+
+void RenderedMarkdown::handle(const Scrivlet::MarkdownRenderEvent &event)
+{
+    double reported = -1;
+    if (const auto *rendered = event.as<Scrivlet::MarkdownRenderEvent::Rendered>())
+        reported = rendered->height;
+    else if (const auto *changed = event.as<Scrivlet::MarkdownRenderEvent::HeightChanged>())
+        reported = changed->height;
+    else if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::ready)
+        attachToPage();
+
+    if (reported >= 0) {
+        const double next = followedHeight(m_height, reported);
+        if (next != m_height) {
+            m_height = next;
+            m_skeleton->setVisible(showsSkeleton());
+            setFixedHeight(showsSkeleton() ? m_skeleton->height() : static_cast<int>(std::ceil(m_height)));
+            updateTile();
+            emit contentHeightChanged(m_height);
+        }
+    }
+    emit renderEvent(event);
+}
+
+void RenderedMarkdown::attachToPage()
+{
+    auto *webView = m_view->controller()->webView();
+    // A page that replaced a dead one starts at the top again.
+    if (m_page != webView->page()) {
+        if (m_page)
+            disconnect(m_page, nullptr, this, nullptr);
+        m_page = webView->page();
+        m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        connect(m_page, &QWebEnginePage::scrollPositionChanged, this,
+                [this](const QPointF &position) { pageScrolled(position.y()); });
+        m_requestedTop.reset();
+        const int top = m_tileTop;
+        m_tileTop = 0;
+        if (top != 0)
+            scrollPageTo(top);
+    }
+    if (m_pageWidget != webView->focusProxy()) {
+        if (m_pageWidget)
+            m_pageWidget->removeEventFilter(this);
+        m_pageWidget = webView->focusProxy();
+        if (m_pageWidget)
+            m_pageWidget->installEventFilter(this);
+    }
+    findScrollArea();
+    updateTile();
+}
+
+void RenderedMarkdown::findScrollArea()
+{
+    for (QWidget *outer = parentWidget(); outer; outer = outer->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(outer);
+        if (!area || !area->viewport()->isAncestorOf(this))
+            continue;
+        if (area == m_scrollArea)
+            return;
+        if (m_scrollArea) {
+            m_scrollArea->viewport()->removeEventFilter(this);
+            disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
+        }
+        m_scrollArea = area;
+        area->viewport()->installEventFilter(this);
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &RenderedMarkdown::updateTile);
+        return;
+    }
+}
+
+std::pair<int, int> RenderedMarkdown::visibleRange() const
+{
+    if (!m_scrollArea)
+        return {0, height()};
+    const QWidget *viewport = m_scrollArea->viewport();
+    const int top = -mapTo(viewport, QPoint(0, 0)).y();
+    return {std::clamp(top, 0, height()), std::clamp(top + viewport->height(), 0, height())};
+}
+
+int RenderedMarkdown::tileHeight() const
+{
+    const int documentHeight = static_cast<int>(std::ceil(m_height));
+    const int limit = m_scrollArea ? tileScreens * std::max(1, m_scrollArea->viewport()->height()) : standaloneTile;
+    return std::max(1, std::min(documentHeight, limit));
+}
+
+void RenderedMarkdown::updateTile()
+{
+    if (showsSkeleton()) {
+        m_view->setGeometry(0, 0, width(), 1);
+        return;
+    }
+    const int documentHeight = height();
+    const int tile = tileHeight();
+    const auto [visibleTop, visibleBottom] = visibleRange();
+    const int margin = m_scrollArea ? m_scrollArea->viewport()->height() / 2 : 0;
+    // The page may stop a pixel short of the reported height (it rounds
+    // its own), and says so when asked to scroll further.
+    if (m_pageLimit && (m_pageLimit->documentHeight != documentHeight || m_pageLimit->tileHeight != tile))
+        m_pageLimit.reset();
+    int lastTop = std::max(0, documentHeight - tile);
+    if (m_pageLimit)
+        lastTop = std::min(lastTop, m_pageLimit->top);
+
+    const int shownTop = m_requestedTop.value_or(m_tileTop);
+    const bool nearTop = shownTop > 0 && visibleTop < shownTop + margin;
+    const bool nearBottom = shownTop < lastTop && visibleBottom > shownTop + tile - margin;
+    const bool tooLow = m_tileTop > lastTop;
+    if (!nearTop && !nearBottom && !tooLow) {
+        if (m_view->width() != width() || m_view->height() != tile)
+            m_view->setGeometry(0, m_tileTop, width(), tile);
+        return;
+    }
+    const int top = std::min(tileTopFor(visibleTop, visibleBottom, documentHeight, tile), lastTop);
+    const bool covered = visibleTop >= m_tileTop && visibleBottom <= m_tileTop + tile && !tooLow;
+    if (covered) {
+        // The tile still shows everything visible: move it once the page is
+        // there.
+        m_view->setGeometry(0, m_tileTop, width(), tile);
+    } else {
+        // A jump: nothing shown is in the tile any more.
+        m_view->setGeometry(0, top, width(), tile);
+        m_tileTop = top;
+    }
+    if (top != shownTop || !covered)
+        scrollPageTo(top);
+}
+
+void RenderedMarkdown::placeTile(int top)
+{
+    m_tileTop = top;
+    m_view->setGeometry(0, top, width(), tileHeight());
+}
+
+void RenderedMarkdown::scrollPageTo(int top)
+{
+    if (!m_page)
+        return;
+    m_requestedTop = top;
+    const quint64 generation = ++m_scrollGeneration;
+    QPointer<RenderedMarkdown> self(this);
+    m_page->runJavaScript(QStringLiteral("window.scrollTo(0, %1); window.scrollY").arg(top),
+                          QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &result) {
+                              if (!self || generation != self->m_scrollGeneration || !self->m_requestedTop
+                                  || !self->m_page)
+                                  return;
+                              // The page may have stopped short of the asked offset.
+                              const int reached = static_cast<int>(std::lround(result.toDouble()));
+                              if (reached < *self->m_requestedTop)
+                                  self->m_pageLimit = PageLimit{self->height(), self->tileHeight(), reached};
+                              self->m_requestedTop = reached;
+                              if (std::abs(self->m_page->scrollPosition().y() - reached) < 1) {
+                                  self->m_requestedTop.reset();
+                                  self->placeTile(reached);
+                                  self->updateTile();
+                              }
+                          });
+}
+
+void RenderedMarkdown::pageScrolled(double y)
+{
+    const int top = static_cast<int>(std::lround(y));
+    if (m_requestedTop) {
+        if (std::abs(top - *m_requestedTop) < 1) {
+            m_requestedTop.reset();
+            placeTile(top);
+            updateTile();
+        }
+        return;
+    }
+    const int delta = top - m_tileTop;
+    if (delta == 0)
+        return;
+    // The page scrolled itself: the outer page follows, so what the reader
+    // sees moves as the page meant it to.
+    placeTile(top);
+    if (m_scrollArea) {
+        QScrollBar *bar = m_scrollArea->verticalScrollBar();
+        bar->setValue(bar->value() + delta);
+    }
+}
+
+bool RenderedMarkdown::forwardPageKey(QKeyEvent *event)
+{
+    if (!m_scrollArea)
+        return false;
+    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_Space:
+        if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
+            return false;
+        bar->triggerAction(modifiers == Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                          : QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RenderedMarkdown::autoScrollStep()
+{
+    if (!m_scrollArea || !m_pageWidget) {
+        m_autoScroll.stop();
+        return;
+    }
+    const QWidget *viewport = m_scrollArea->viewport();
+    const int y = viewport->mapFromGlobal(m_dragGlobal).y();
+    const int beyond = y < 0 ? y : (y > viewport->height() ? y - viewport->height() : 0);
+    if (beyond == 0) {
+        m_autoScroll.stop();
+        return;
+    }
+    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    const int step = std::clamp(std::abs(beyond) / 2, 4, 80);
+    bar->setValue(bar->value() + (beyond < 0 ? -step : step));
+    // The page extends the selection only when the pointer moves: tell it
+    // the pointer is where it was, over what is now another part of the text.
+    QMouseEvent move(QEvent::MouseMove, m_pageWidget->mapFromGlobal(QPointF(m_dragGlobal)), QPointF(m_dragGlobal),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pageWidget, &move);
+}
+
+bool RenderedMarkdown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrollArea && watched == m_scrollArea->viewport()) {
+        if (event->type() == QEvent::Resize)
+            updateTile();
+        return false;
+    }
+    if (watched == m_pageWidget) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return forwardPageKey(static_cast<QKeyEvent *>(event));
+        case QEvent::MouseMove: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->buttons() & Qt::LeftButton) {
+                m_dragGlobal = mouse->globalPosition().toPoint();
+                if (m_scrollArea) {
+                    const int y = m_scrollArea->viewport()->mapFromGlobal(m_dragGlobal).y();
+                    const bool outside = y < 0 || y > m_scrollArea->viewport()->height();
+                    if (outside && !m_autoScroll.isActive())
+                        m_autoScroll.start();
+                }
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_autoScroll.stop();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RenderedMarkdown::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_skeleton->setGeometry(0, 0, width(), m_skeleton->height());
+    if (m_view->width() != width())
+        m_view->setGeometry(0, m_view->y(), width(), m_view->height());
+    updateTile();
+}
+
+void RenderedMarkdown::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    updateTile();
+}
+
+void RenderedMarkdown::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    findScrollArea();
+    updateTile();
+}
+
+} // namespace PellarX

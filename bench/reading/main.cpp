@@ -1,0 +1,453 @@
+// Opening an article and the memory of an open long article, beside a bare
+// web view showing the same finished HTML; and, with --shots, pictures of
+// the article page for looking at it.
+//
+//   pellarx-reading-bench [--samples N]
+//   pellarx-reading-bench --shots DIR
+//
+// The parent starts the sample service and runs each measurement in a child
+// process of its own, so that one side's memory never counts for the other.
+
+#include <PellarX/app/AppModel.h>
+#include <PellarX/app/UrlSchemes.h>
+#include <PellarX/reading/ArticlePage.h>
+#include <PellarX/reading/ArticleView.h>
+#include <PellarX/reading/AuthorView.h>
+#include <PellarX/reading/ContentLanguage.h>
+#include <PellarX/reading/MarkdownBody.h>
+#include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/reading/RenderedMarkdown.h>
+#include <PellarX/reading/ReportSheet.h>
+#include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/shell/FeedController.h>
+#include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/Palette.h>
+
+#include <PellarKit/articles/PellarXService.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <Scrivlet/render/MarkdownRenderView.h>
+#include <Scrivlet/render/MarkdownRenderViewController.h>
+#include <Scrivlet/web/MarkdownWebView.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QIcon>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+using namespace PellarX;
+
+namespace {
+
+constexpr int windowWidth = 1240;
+constexpr int windowHeight = 820;
+const QString longArticle = QStringLiteral("art-shell-handbook");
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+PellarKit::ServerEnvironment environment(const QString &base)
+{
+    return PellarKit::ServerEnvironment(QStringLiteral("Local"), QUrl(base),
+                                        QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
+}
+
+template <typename T>
+T awaitTask(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<void> {
+        result.emplace(co_await std::move(task));
+        done = true;
+    };
+    auto running = runner();
+    waitUntil([&] { return done; }, 30000);
+    return std::move(*result);
+}
+
+// The page's finished document as one HTML file: the attributes of root and
+// body, every CSS rule the page holds, and the document frame.
+const QString snapshotScript = QStringLiteral(R"((() => {
+  const escape = (v) => v.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
+  const attrs = (el) => Array.from(el.attributes).map((a) => ' ' + a.name + '="' + escape(a.value) + '"').join('');
+  const rules = [];
+  for (const sheet of [...document.styleSheets, ...(document.adoptedStyleSheets || [])]) {
+    try { for (const rule of sheet.cssRules) rules.push(rule.cssText); } catch (e) { }
+  }
+  const frame = document.getElementById('kyv-document');
+  return '<!DOCTYPE html>\n<html' + attrs(document.documentElement) + '>\n<head>\n<meta charset="utf-8">\n<style>\n'
+    + rules.join('\n') + '\n</style>\n</head>\n<body' + attrs(document.body) + '>\n'
+    + (frame ? frame.outerHTML : '') + '\n</body>\n</html>\n';
+})())");
+
+QString snapshot(QWebEnginePage &page)
+{
+    std::optional<QString> html;
+    page.runJavaScript(snapshotScript, [&html](const QVariant &value) { html = value.toString(); });
+    waitUntil([&] { return html.has_value(); }, 30000);
+    return html.value_or(QString());
+}
+
+QWebEnginePage &bodyPage(MarkdownBody &body) { return *body.rendered().renderView().controller()->webView()->page(); }
+
+// Resident memory of this process and every process below it, in KiB.
+long residentKiB()
+{
+    QMap<int, int> parents;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
+        if (fields.size() > 1)
+            parents.insert(pid, fields[1].toInt());
+    }
+    QList<int> ours{static_cast<int>(getpid())};
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+            if (it.value() == ours[i])
+                ours.append(it.key());
+        }
+    }
+    long total = 0;
+    for (int pid : ours) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                total += line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return total;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// One opening of the article in the article view, until its body's first
+// finished render; the finished HTML is written to htmlOut once.
+double openOurs(AppModel &model, const QString &id, QString *htmlOut)
+{
+    QWidget window;
+    window.resize(windowWidth - 560, windowHeight);
+    QElapsedTimer timer;
+    timer.start();
+    auto *view = new ArticleView(model, id, {}, &window);
+    view->resize(window.size());
+    window.show();
+    bool rendered = false;
+    double builtAt = 0;
+    double readyAt = 0;
+    QObject::connect(view, &ArticleView::titleChanged, view, [&] {
+        builtAt = timer.nsecsElapsed() / 1e6;
+        if (!view->page() || !view->page()->body())
+            return;
+        QObject::connect(&view->page()->body()->rendered(), &RenderedMarkdown::renderEvent, view,
+                         [&](const Scrivlet::MarkdownRenderEvent &event) {
+                             if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::ready)
+                                 readyAt = timer.nsecsElapsed() / 1e6;
+                             if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::rendered)
+                                 rendered = true;
+                         });
+    });
+    waitUntil([&] { return rendered; }, 60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES"))
+        std::fprintf(stderr, "phases: page built %.0f, page ready %.0f, rendered %.0f\n", builtAt, readyAt, ms);
+    if (htmlOut && htmlOut->isEmpty()) {
+        pause(1500);
+        *htmlOut = snapshot(bodyPage(*view->page()->body()));
+    }
+    return ms;
+}
+
+double openFloor(const QString &htmlFile)
+{
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    auto *page = new QWebEnginePage(&profile, &view);
+    view.setPage(page);
+    view.resize(windowWidth - 560, windowHeight);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&] { loaded = true; });
+    QElapsedTimer timer;
+    timer.start();
+    view.load(QUrl::fromLocalFile(htmlFile));
+    waitUntil([&] { return loaded; }, 60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    view.setPage(nullptr);
+    delete page;
+    return ms;
+}
+
+int childOpen(const QString &base, int samples, const QString &folder)
+{
+    AppModel model(environment(base));
+    QString html;
+    openOurs(model, longArticle, &html); // warm-up, and the floor's document
+    const QString htmlFile = QDir(folder).filePath(QStringLiteral("article-200k.html"));
+    QFile file(htmlFile);
+    file.open(QIODevice::WriteOnly);
+    file.write(html.toUtf8());
+    file.close();
+    openFloor(htmlFile);
+    std::vector<double> ours;
+    std::vector<double> floor;
+    for (int i = 0; i < samples; ++i) {
+        ours.push_back(openOurs(model, longArticle, nullptr));
+        floor.push_back(openFloor(htmlFile));
+    }
+    std::printf("open %.0f %.0f %.0f %.0f %.2f\n", median(ours), *std::min_element(ours.begin(), ours.end()),
+                median(floor), *std::min_element(floor.begin(), floor.end()), median(ours) / median(floor));
+    return 0;
+}
+
+// A 1 MB article: the long fixture article five times over.
+PellarKit::XArticleDetail megabyteArticle(const QString &base)
+{
+    PellarKit::PellarXService reader(std::make_shared<PellarKit::APIClient>(
+        environment(base), PellarKit::APIClient::cookielessSession(), [] { return std::optional<QString>(); }));
+    auto article = awaitTask(reader.article(longArticle));
+    const QString content = article.content;
+    while (article.content.toUtf8().size() < 1000 * 1000)
+        article.content += QStringLiteral("\n\n") + content;
+    return article;
+}
+
+int childMemoryOurs(const QString &base, const QString &folder)
+{
+    AppModel model(environment(base));
+    const auto article = megabyteArticle(base);
+    MarkdownBody *body = nullptr;
+    MainWindow::Hooks hooks;
+    hooks.articlePage = [&](const QString &, QWidget *parent) -> QWidget * {
+        auto *scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        auto *page = new ArticlePage(model, article, ContentLanguage::en, {}, {});
+        scroll->setWidget(page);
+        body = page->body();
+        return scroll;
+    };
+    MainWindow window(model, hooks);
+    window.resize(windowWidth, windowHeight);
+    window.show();
+    waitUntil([&] { return window.feed().listing().has_value(); }, 30000);
+    window.feed().setSelected(longArticle);
+    waitUntil([&] { return body && body->rendered().contentHeight() > 100000; }, 120000);
+    pause(3000);
+    QFile file(QDir(folder).filePath(QStringLiteral("article-1m.html")));
+    file.open(QIODevice::WriteOnly);
+    file.write(snapshot(bodyPage(*body)).toUtf8());
+    file.close();
+    pause(1000);
+    std::printf("memory %ld %.0f\n", residentKiB(), body->rendered().contentHeight());
+    return 0;
+}
+
+int childMemoryFloor(const QString &folder)
+{
+    QWebEngineView view;
+    view.resize(windowWidth, windowHeight);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&] { loaded = true; });
+    view.load(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("article-1m.html"))));
+    waitUntil([&] { return loaded; }, 120000);
+    pause(4000);
+    std::printf("memory %ld 0\n", residentKiB());
+    return 0;
+}
+
+// Pictures of the article page: appearance, interface language, article.
+int childShots(const QString &base, const QString &folder)
+{
+    ReadingFonts::registerReadingFonts();
+    AppModel model(environment(base));
+    struct Shot {
+        const char *name;
+        Appearance appearance;
+        PellarKit::AppLanguage language;
+        const char *article;
+        double scrollTo; // share of the page
+    };
+    const std::vector<Shot> shots{
+        {"en-light-short", Appearance::light, PellarKit::AppLanguage::en, "art-notes-search-engine", 0},
+        {"en-dark-short", Appearance::dark, PellarKit::AppLanguage::en, "art-notes-search-engine", 0},
+        {"en-light-short-foot", Appearance::light, PellarKit::AppLanguage::en, "art-notes-search-engine", 1},
+        {"ja-light-japanese", Appearance::light, PellarKit::AppLanguage::ja, "art-yamagoya-nikki", 0},
+        {"ja-dark-japanese", Appearance::dark, PellarKit::AppLanguage::ja, "art-yamagoya-nikki", 0},
+        {"en-light-longest-top", Appearance::light, PellarKit::AppLanguage::en, "art-shell-handbook", 0},
+        {"en-dark-longest-middle", Appearance::dark, PellarKit::AppLanguage::en, "art-shell-handbook", 0.5},
+        {"en-light-longest-end", Appearance::light, PellarKit::AppLanguage::en, "art-shell-handbook", 1},
+        {"ja-dark-longest-end", Appearance::dark, PellarKit::AppLanguage::ja, "art-shell-handbook", 1},
+    };
+    for (const Shot &shot : shots) {
+        DesktopAppearance::shared().setOverride(shot.appearance);
+        QApplication::setPalette(Palette::qtPalette(shot.appearance));
+        PellarKit::L10n::setLanguage(shot.language);
+        ArticleView view(model, QString::fromLatin1(shot.article), {});
+        view.resize(900, 820);
+        view.show();
+        waitUntil(
+            [&] { return view.page() && view.page()->body() && !view.page()->body()->rendered().showsSkeleton(); },
+            60000);
+        pause(2500);
+        QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+        bar->setValue(static_cast<int>(shot.scrollTo * bar->maximum()));
+        pause(1500);
+        view.grab().save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
+        std::printf("shot %s\n", shot.name);
+    }
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        DesktopAppearance::shared().setOverride(appearance);
+        QApplication::setPalette(Palette::qtPalette(appearance));
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+        const QString suffix = appearance == Appearance::dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        AuthorView author(model, QStringLiteral("user-mira-okafor"), QStringLiteral("Mira Okafor"), {});
+        author.setBack({[] { return true; }, {}});
+        author.resize(900, 820);
+        author.show();
+        waitUntil([&] { return author.state() == AuthorView::State::shown; }, 20000);
+        pause(1000);
+        author.grab().save(QDir(folder).filePath(QStringLiteral("author") + suffix + QStringLiteral(".png")));
+        PellarKit::XArticle card;
+        card.id = QStringLiteral("art-notes-search-engine");
+        card.title = QStringLiteral("Building a tiny search engine for your notes");
+        ReportSheet sheet(model, card);
+        sheet.show();
+        pause(500);
+        sheet.grab().save(QDir(folder).filePath(QStringLiteral("report") + suffix + QStringLiteral(".png")));
+        std::printf("shot author and report%s\n", qPrintable(suffix));
+    }
+    return 0;
+}
+
+QString runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(600000);
+    return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    registerUrlSchemes();
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    const QStringList arguments = app.arguments();
+    const auto value = [&](const QString &name) {
+        const auto at = arguments.indexOf(name);
+        return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+    };
+    const QString mode = value(QStringLiteral("--child"));
+    const QString base = value(QStringLiteral("--base"));
+    const QString folder = value(QStringLiteral("--folder"));
+    if (mode == u"open")
+        return childOpen(base, std::max(1, value(QStringLiteral("--samples")).toInt()), folder);
+    if (mode == u"memory-ours")
+        return childMemoryOurs(base, folder);
+    if (mode == u"memory-floor")
+        return childMemoryFloor(folder);
+    if (mode == u"shots")
+        return childShots(base, folder);
+
+    QProcess service;
+    service.start(QStringLiteral(PELLAR_SAMPLE_SERVICE_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!service.waitForReadyRead(20000)) {
+        std::fprintf(stderr, "the sample service did not start\n");
+        return 1;
+    }
+    const QString serviceBase = QString::fromUtf8(service.readLine().trimmed()).section(u' ', -1);
+    QTemporaryDir scratch;
+    const QString shots = value(QStringLiteral("--shots"));
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        std::printf("%s\n",
+                    qPrintable(runChild({QStringLiteral("--child"), QStringLiteral("shots"), QStringLiteral("--base"),
+                                         serviceBase, QStringLiteral("--folder"), shots})));
+    } else {
+        const QString samples
+            = value(QStringLiteral("--samples")).isEmpty() ? QStringLiteral("7") : value(QStringLiteral("--samples"));
+        const QStringList open
+            = runChild({QStringLiteral("--child"), QStringLiteral("open"), QStringLiteral("--base"), serviceBase,
+                        QStringLiteral("--folder"), scratch.path(), QStringLiteral("--samples"), samples})
+                  .split(u' ');
+        const QStringList ours
+            = runChild({QStringLiteral("--child"), QStringLiteral("memory-ours"), QStringLiteral("--base"), serviceBase,
+                        QStringLiteral("--folder"), scratch.path()})
+                  .split(u' ');
+        const QStringList floor = runChild({QStringLiteral("--child"), QStringLiteral("memory-floor"),
+                                            QStringLiteral("--folder"), scratch.path()})
+                                      .split(u' ');
+        std::printf("| measure | ours | floor | ratio |\n|---|---|---|---|\n");
+        if (open.size() == 6)
+            std::printf("| open a 200 KB article until its body is rendered (median ms; min) | %s (%s) | %s (%s) | "
+                        "%s |\n",
+                        qPrintable(open[1]), qPrintable(open[2]), qPrintable(open[3]), qPrintable(open[4]),
+                        qPrintable(open[5]));
+        if (ours.size() == 3 && floor.size() == 3) {
+            const double a = ours[1].toDouble() / 1024;
+            const double b = floor[1].toDouble() / 1024;
+            std::printf("| resident memory, feed and a 1 MB article (%s px tall) open (MB) | %.0f | %.0f | %.2f |\n",
+                        qPrintable(ours[2]), a, b, a / b);
+        }
+    }
+    service.terminate();
+    service.waitForFinished(5000);
+    return 0;
+}
