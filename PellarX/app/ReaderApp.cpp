@@ -11,6 +11,7 @@
 #include <PellarX/reading/ReadingFonts.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/shell/IndicatorStyle.h>
 #include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/Palette.h>
 
@@ -40,6 +41,7 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
         = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
     applyPalette();
+    QApplication::setStyle(new IndicatorStyle);
 }
 
 ReaderApp::~ReaderApp()

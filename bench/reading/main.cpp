@@ -21,6 +21,7 @@
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/FeedController.h>
 #include <PellarX/shell/MainWindow.h>
+#include <PellarX/shell/IndicatorStyle.h>
 #include <PellarX/shell/Palette.h>
 
 #include <PellarKit/articles/PellarXService.h>
@@ -309,6 +310,7 @@ int childMemoryFloor(const QString &folder)
 int childShots(const QString &base, const QString &folder)
 {
     ReadingFonts::registerReadingFonts();
+    QApplication::setStyle(new IndicatorStyle);
     AppModel model(environment(base));
     struct Shot {
         const char *name;
