@@ -454,6 +454,29 @@ TEST(RendererBridgeTests, clicksInTheDocumentBecomeTheActionsTheirPoliciesAsk)
     }
 }
 
+TEST(RendererBridgeTests, extensionNamesAndValuesWithMarkupReachTheHostAsText)
+{
+    MarkdownRenderOptions options = testOptions();
+    options.extensions = {
+        MarkdownExtension::prefix(u"<b>team</b> & \"co\""_s, u"@"_s, MarkdownExtension::Body::word(), u"<i>open</i>"_s,
+                                  std::nullopt, std::nullopt, false, true, {}),
+        MarkdownExtension::delimiter(u"wiki</style>"_s, u"[["_s, u"]]"_s, u"go"_s, std::nullopt, std::nullopt, {}),
+    };
+    RenderHarness harness(options);
+    ASSERT_TRUE(renderFully(harness, u"Ask @alice about [[</style><b>page</b>]]."_s));
+    harness.log().clear();
+    scriptClick(harness, u"[data-md-value='alice']"_s);
+    scriptClick(harness, u"[data-md-action='go']"_s);
+    ASSERT_TRUE(harness.sync());
+    EXPECT_EQ(lines(harness.log().descriptions()),
+              lines({u"action extensionTapped <b>team</b> & \"co\"|<i>open</i>|alice"_s,
+                     u"action extensionTapped wiki</style>|go|</style><b>page</b>"_s}));
+    EXPECT_EQ(
+        harness.evaluate(u"document.querySelectorAll('#kyv-content b, #kyv-content i, #kyv-content style').length"_s)
+            .toInt(),
+        0);
+}
+
 TEST(RendererBridgeTests, aReadersMouseClickOnALinkOpensItWithoutLeavingTheDocument)
 {
     RecordingOpener opener;

@@ -8,6 +8,7 @@ import { splitBlocks } from './blocks.js';
 import { decorateCodeBlocks } from './codeblocks.js';
 import { sizeImages } from './images.js';
 import { ownAttr } from './own-mark.js';
+import { applyExtensionAttributes } from './markdown/extensions.js';
 
 export const BLOCK_CLASS = 'md-block';
 const BLOCK_ATTR = 'data-kyv-block';
@@ -39,6 +40,7 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
   }
 
   function decorate(f) {
+    applyExtensionAttributes(f, config.extensions);
     decorateCodeBlocks(f, { texts: config.i18n, copy: copyEnabled() });
     sizeImages(f, config.markdown.imageUnitsPerEm);
     for (const el of f.querySelectorAll('[data-md-action]')) {
