@@ -1,6 +1,7 @@
 #include "MarkdownRenderViewController.h"
 
 #include "RendererBridge.h"
+#include <Scrivlet/core/MarkdownJSON.h>
 #include <Scrivlet/core/MarkdownPlatformError.h>
 #include <Scrivlet/style/MarkdownCSS.h>
 #include <Scrivlet/web/MarkdownLinkOpener.h>
@@ -8,7 +9,6 @@
 #include <Scrivlet/web/MarkdownWebView.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
 
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPalette>
 #include <QPointer>
@@ -33,10 +33,10 @@ std::optional<QString> serializedArguments(const QJsonArray &arguments)
 {
     QStringList texts;
     for (const QJsonValue &argument : arguments) {
-        const QByteArray array = QJsonDocument(QJsonArray{argument}).toJson(QJsonDocument::Compact);
-        if (array.size() < 3 || !array.startsWith('[') || !array.endsWith(']'))
+        const std::optional<QString> text = MarkdownJSON::literal(argument);
+        if (!text)
             return std::nullopt;
-        texts.append(QString::fromUtf8(array.mid(1, array.size() - 2)));
+        texts.append(*text);
     }
     return texts.join(QStringLiteral(", "));
 }
@@ -291,6 +291,7 @@ void MarkdownRenderViewController::loadPage()
             page.showFallbackPage(error.message());
         return;
     }
+    m_bridge->prepareLoad(page, generation);
     page.loadRenderPage();
 }
 

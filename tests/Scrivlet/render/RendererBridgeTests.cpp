@@ -204,9 +204,10 @@ TEST(RendererBridgeTests, theConfigurationScriptHandsThePageItsOptionsAndMarksTh
         RenderHarness harness(options, recordingPage());
         ASSERT_TRUE(harness.waitForEvents(Kind::ready)) << c.marks;
         const QString given = harness.evaluate(u"JSON.stringify(window.MarkdownWebViewConfig)"_s).toString();
-        EXPECT_EQ(QJsonDocument::fromJson(given.toUtf8()).object(),
-                  MarkdownPageConfiguration::pageConfiguration(options))
-            << c.marks;
+        QJsonObject expected = MarkdownPageConfiguration::pageConfiguration(options);
+        // And the generation of the load that made this document.
+        expected.insert(u"load"_s, double(harness.controller().pageGeneration()));
+        EXPECT_EQ(QJsonDocument::fromJson(given.toUtf8()).object(), expected) << c.marks;
         QString marks;
         for (const char16_t *attribute : {u"data-md-links", u"data-md-images", u"data-md-code-copy"}) {
             const QVariant value
@@ -629,8 +630,8 @@ graph TD
         {"extensions", fixture(u"hostile-extensions.md"_s), &extensions},
         {"own traps", own, &rawOn},
     };
-    // The page drops a name that carries markup, so its taps come unnamed.
-    const QStringList extensionNames{QString(), u"wikilink"_s, u"hashtag"_s};
+    // A name that carries markup comes as it was written, as text.
+    const QStringList extensionNames{u"mention\"><script>alert(1)</script>"_s, u"wikilink"_s, u"hashtag"_s};
     for (const Case &c : cases) {
         ASSERT_FALSE(c.markdown.isEmpty()) << c.label;
         RecordingOpener opener;
