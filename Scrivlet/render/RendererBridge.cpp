@@ -256,8 +256,22 @@ void RendererBridge::copyMarkdownText(MarkdownRenderViewController &owner, const
     owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::codeCopied(text, language)));
 }
 
+void RendererBridge::reportUnfinishedFailure()
+{
+    if (!m_pageRefused || !m_owner)
+        return;
+    m_pageRefused = false;
+    // What the engine reports for a page its scheme handler did not find.
+    const MarkdownPlatformError failure(QStringLiteral("QtWebEngine.InternalErrorDomain"), -6,
+                                        QStringLiteral("net::ERR_FILE_NOT_FOUND"));
+    qCWarning(lcBridge) << "a page load failed before the next one overtook it";
+    m_owner->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::webViewLoadFailed)));
+}
+
 void RendererBridge::loadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        m_pageRefused = false;
     // A stopped load (one replaced by the next, or a navigation the page
     // refused) is no failure. Nor is a load that failed without any error:
     // that is how the engine ends a load whose render process died, which

@@ -52,6 +52,13 @@ public:
     // Stops listening; nothing reaches the controller afterwards.
     void detach();
 
+    // The render page was refused to the load under way. Reported with the
+    // load's failure; if the next load overtakes that report, when the next
+    // load starts (reportUnfinishedFailure), so that the host learns of
+    // every failed load.
+    void notePageRefused() { m_pageRefused = true; }
+    void reportUnfinishedFailure();
+
     // Document creation, main world, main frame only: before any page
     // script.
     static QWebEngineScript configurationScript(const MarkdownRenderOptions &options, quint64 generation = 0);
@@ -83,6 +90,7 @@ private:
     QPointer<MarkdownRenderViewController> m_owner;
     QPointer<MarkdownWebPage> m_page;
     QPointer<ScriptMessageChannel> m_channel;
+    bool m_pageRefused = false;
 };
 
 } // namespace Scrivlet

@@ -543,6 +543,39 @@ TEST(RendererBridgeTests, aPageThatFailsToLoadIsALoadFailureAndReloadingRecovers
     EXPECT_EQ(log.count(Kind::rendered), 0);
 }
 
+TEST(RendererBridgeTests, aLoadThatFailsAfterTheNextReloadWasAskedForIsStillReported)
+{
+    QTemporaryDir folder;
+    const QByteArray html = MarkdownRenderPackages::standard().renderPageHtml().toUtf8();
+    EventLog log;
+    MarkdownRenderViewController controller(testOptions(), std::nullopt, packagesWithPage(folder, html));
+    controller.setOnEvent(log.handler());
+    controller.show();
+    ASSERT_TRUE(waitFor([&] { return log.count(Kind::ready) == 1 && !controller.webView()->page()->isLoading(); }));
+    const QString package = QDir(folder.path()).filePath(MarkdownRenderPackages::renderPackageName() + u".dat"_s);
+    // The first load fails in the engine (its package is gone when the
+    // engine asks for the page); the second is asked for the moment the
+    // page was refused, before the engine has finished the first load, and
+    // succeeds. Only messages of the second document count, but the failure
+    // of the first is the host's to know.
+    log.clear();
+    const QMetaObject::Connection overtake
+        = QObject::connect(controller.webView(), &MarkdownWebView::renderPageRefused, &controller, [&] {
+              writePackage(folder.path(), MarkdownRenderPackages::renderPackageName(), html);
+              controller.reload();
+          });
+    controller.reload();
+    ASSERT_TRUE(QFile::remove(package));
+    ASSERT_TRUE(waitFor([&] { return log.count(Kind::ready) == 1; }));
+    QObject::disconnect(overtake);
+    settle(200);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors().front().reason(), MarkdownRenderError::Reason::webViewLoadFailed);
+    EXPECT_EQ(log.errors().front().underlyingCode(), u"QtWebEngine.InternalErrorDomain:-6"_s);
+    EXPECT_EQ(log.descriptions().last(), u"ready"_s);
+    EXPECT_TRUE(MarkdownWebPage::isRenderPageUrl(controller.webView()->page()->url()));
+}
+
 TEST(RendererBridgeTests, theDiagramScriptArrivesAndDrawsOnlyWhenDiagramsAreOn)
 {
     const QString markdown = u"```mermaid\ngraph TD\n  A[Start] --> B[End]\n```\n"_s;
