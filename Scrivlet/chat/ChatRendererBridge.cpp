@@ -70,7 +70,7 @@ void ChatRendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &ch
 void ChatRendererBridge::detach()
 {
     if (m_channel)
-        m_channel->setReceiver({});
+        m_channel->setReceiver(ScriptMessageChannel::Receiver());
     if (m_page)
         m_page->disconnect(this);
     m_owner = nullptr;

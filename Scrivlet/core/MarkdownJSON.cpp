@@ -1,0 +1,20 @@
+#include "MarkdownJSON.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Scrivlet {
+
+std::optional<QString> MarkdownJSON::literal(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return std::nullopt;
+    // A lone value cannot be a JSON document; inside an array it can, and the
+    // brackets come off again.
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    if (array.size() < 3 || !array.startsWith('[') || !array.endsWith(']'))
+        return std::nullopt;
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace Scrivlet

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace Scrivlet {
+
+// JSON for script text the host writes into the page.
+struct MarkdownJSON final {
+    // One value as a JavaScript literal: strings, numbers and Booleans too,
+    // which cannot stand alone as a JSON document. Nothing when the value
+    // cannot be written (undefined).
+    static std::optional<QString> literal(const QJsonValue &value);
+};
+
+} // namespace Scrivlet

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <scrivlet/MarkdownMessages.inc>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Scrivlet {
+
+// The messages between the render page and its host, named once, in the
+// page's source tree (page/src/host/messages.json), from which the build
+// makes the lists this type is made of: the handlers the host offers the
+// page, the one of them that carries versioned envelopes, the envelope's
+// version, and every action the host knows.
+struct MarkdownScriptMessage final {
+#define SCRIVLET_MESSAGE_ENUMERATOR(name) name,
+    enum class Kind { SCRIVLET_MESSAGE_ACTIONS(SCRIVLET_MESSAGE_ENUMERATOR) };
+#undef SCRIVLET_MESSAGE_ENUMERATOR
+
+    // By exact, case-sensitive name; nothing for a name the host does not
+    // know.
+    static std::optional<Kind> kindNamed(const QString &action);
+    static QString name(Kind kind);
+
+    // "renderComplete", "pageReady", "contentHeightChanged", "iOSHandler".
+    static const QStringList &handlerNames();
+    static QString envelopeHandler();
+    static QString envelopeVersion();
+};
+
+} // namespace Scrivlet
