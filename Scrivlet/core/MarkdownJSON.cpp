@@ -1,7 +1,7 @@
 #include "MarkdownJSON.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 namespace Scrivlet {
 
@@ -15,6 +15,18 @@ std::optional<QString> MarkdownJSON::literal(const QJsonValue &value)
     if (array.size() < 3 || !array.startsWith('[') || !array.endsWith(']'))
         return std::nullopt;
     return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+std::optional<QString> MarkdownJSON::call(const QString &function, const QJsonArray &arguments)
+{
+    QStringList texts;
+    for (const QJsonValue &argument : arguments) {
+        std::optional<QString> text = literal(argument);
+        if (!text)
+            return std::nullopt;
+        texts.append(std::move(*text));
+    }
+    return function + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 } // namespace Scrivlet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
 
@@ -13,6 +14,9 @@ struct MarkdownJSON final {
     // which cannot stand alone as a JSON document. Nothing when the value
     // cannot be written (undefined).
     static std::optional<QString> literal(const QJsonValue &value);
+    // "function(arg, arg, …)" with each argument as a literal; nothing when
+    // an argument cannot be written.
+    static std::optional<QString> call(const QString &function, const QJsonArray &arguments);
 };
 
 } // namespace Scrivlet

@@ -201,7 +201,7 @@ void MarkdownRenderViewController::perform(const PendingCommand &command)
 
 void MarkdownRenderViewController::callPage(const QString &function, const QJsonArray &arguments)
 {
-    const std::optional<QString> call = MarkdownPageBridging::callText(function, arguments);
+    const std::optional<QString> call = MarkdownJSON::call(function, arguments);
     if (!call) {
         raise(MarkdownRenderEvent::error(MarkdownRenderError::serializationFailure()));
         return;

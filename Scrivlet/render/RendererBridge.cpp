@@ -2,7 +2,6 @@
 
 #include "MarkdownRenderViewController.h"
 #include <Scrivlet/core/MarkdownPlatformError.h>
-#include <Scrivlet/core/MarkdownRenderKit.h>
 #include <Scrivlet/options/MarkdownPageConfiguration.h>
 #include <Scrivlet/preview/MarkdownImagePreviewWindow.h>
 #include <Scrivlet/web/MarkdownHostScript.h>

@@ -10,6 +10,13 @@ namespace {
 const std::array actionNames{SCRIVLET_MESSAGE_ACTIONS(SCRIVLET_MESSAGE_NAME)};
 #undef SCRIVLET_MESSAGE_NAME
 
+#define SCRIVLET_MESSAGE_NAME(name, event) QStringLiteral(#name),
+const std::array chatActionNames{SCRIVLET_MESSAGE_CHAT_EVENTS(SCRIVLET_MESSAGE_NAME)};
+#undef SCRIVLET_MESSAGE_NAME
+#define SCRIVLET_MESSAGE_EVENT(name, event) QStringLiteral(event),
+const std::array chatEventTypes{SCRIVLET_MESSAGE_CHAT_EVENTS(SCRIVLET_MESSAGE_EVENT)};
+#undef SCRIVLET_MESSAGE_EVENT
+
 } // namespace
 
 std::optional<MarkdownScriptMessage::Kind> MarkdownScriptMessage::kindNamed(const QString &action)
@@ -22,6 +29,25 @@ std::optional<MarkdownScriptMessage::Kind> MarkdownScriptMessage::kindNamed(cons
 }
 
 QString MarkdownScriptMessage::name(Kind kind) { return actionNames.at(std::size_t(kind)); }
+
+std::optional<MarkdownScriptMessage::ChatKind> MarkdownScriptMessage::chatKindNamed(const QString &action)
+{
+    for (std::size_t i = 0; i < chatActionNames.size(); ++i) {
+        if (chatActionNames[i] == action)
+            return ChatKind(i);
+    }
+    return std::nullopt;
+}
+
+QString MarkdownScriptMessage::name(ChatKind kind) { return chatActionNames.at(std::size_t(kind)); }
+
+QJsonObject MarkdownScriptMessage::chatEventRelays()
+{
+    QJsonObject relays;
+    for (std::size_t i = 0; i < chatEventTypes.size(); ++i)
+        relays.insert(chatEventTypes[i], chatActionNames[i]);
+    return relays;
+}
 
 const QStringList &MarkdownScriptMessage::handlerNames()
 {

@@ -101,3 +101,46 @@ test('the event script reports clicks and checkbox changes as the policies allow
     }
   }
 });
+
+test('for the chat the event script names each report\'s message and relays the transcript\'s own events', () => {
+  const html = '<!DOCTYPE html><body><article data-message-id="m1"><p><a href="https://example.com/x">link</a>'
+    + ' <img src="https://example.com/i.png" alt="pic"></p><ul><li><input type="checkbox"> task</li></ul></article>'
+    + '<p id="outside"><a href="https://example.com/o">outside</a></p></body>';
+  const win = windowWith(html);
+  const posts = [];
+  win.webkit = { messageHandlers: { iOSHandler: { postMessage: (body) => posts.push(JSON.parse(JSON.stringify(body))) } } };
+  const relays = Object.fromEntries(Object.entries(messages.chatEvents).map(([action, type]) => [type, action]));
+  win.eval(hostScript('events.js', {
+    links: 'automatic', images: 'automatic', version: messages.version, envelope: messages.envelope, messageIds: true, relays,
+  }));
+  const click = (selector) => win.document.querySelector(selector).dispatchEvent(new win.MouseEvent('click', { bubbles: true, cancelable: true }));
+  click('a[href$="/x"]');
+  click('img');
+  click('#outside a');
+  const box = win.document.querySelector('input');
+  box.checked = true;
+  box.dispatchEvent(new win.Event('change', { bubbles: true }));
+  for (const [action, type] of Object.entries(messages.chatEvents)) {
+    win.document.dispatchEvent(new win.CustomEvent(type, { detail: { messageId: 'm1', kind: action } }));
+  }
+  win.document.dispatchEvent(new win.CustomEvent(messages.chatEvents.chatViewport, { detail: 'not an object' }));
+  assert.deepEqual(posts.map((p) => [p.action, p.payload]), [
+    ['linkTap', { href: 'https://example.com/x', text: 'link', messageId: 'm1' }],
+    ['imageTap', { src: 'https://example.com/i.png', alt: 'pic', messageId: 'm1' }],
+    ['linkTap', { href: 'https://example.com/o', text: 'outside', messageId: '' }],
+    ['taskToggle', { checked: true, text: ' task', messageId: 'm1' }],
+    ...Object.keys(messages.chatEvents).map((action) => [action, { messageId: 'm1', kind: action }]),
+    ['chatViewport', {}],
+  ]);
+  for (const p of posts) assert.equal(p.version, messages.version);
+});
+
+test('without the chat\'s parameters the event script names no message and relays nothing', () => {
+  const win = windowWith('<!DOCTYPE html><body><article data-message-id="m1"><a href="https://example.com/x">link</a></article></body>');
+  const posts = [];
+  win.webkit = { messageHandlers: { iOSHandler: { postMessage: (body) => posts.push(JSON.parse(JSON.stringify(body))) } } };
+  win.eval(hostScript('events.js', { links: 'automatic', images: 'automatic', version: messages.version, envelope: messages.envelope }));
+  win.document.querySelector('a').dispatchEvent(new win.MouseEvent('click', { bubbles: true, cancelable: true }));
+  for (const type of Object.values(messages.chatEvents)) win.document.dispatchEvent(new win.CustomEvent(type, { detail: {} }));
+  assert.deepEqual(posts.map((p) => [p.action, p.payload]), [['linkTap', { href: 'https://example.com/x', text: 'link' }]]);
+});
