@@ -1,11 +1,12 @@
 #include "ChatRendererBridge.h"
 
 #include "MarkdownChatRenderViewController.h"
-#include <Scrivlet/core/MarkdownRenderKit.h>
 #include <Scrivlet/options/MarkdownPageConfiguration.h>
 #include <Scrivlet/preview/MarkdownImagePreviewWindow.h>
+#include <Scrivlet/web/MarkdownHostScript.h>
 #include <Scrivlet/web/MarkdownInteractionRules.h>
 #include <Scrivlet/web/MarkdownPageBridging.h>
+#include <Scrivlet/web/MarkdownScriptMessage.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
 
@@ -20,7 +21,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcChatBridge, "scrivlet.chat.bridge")
 
 using Reason = MarkdownRenderError::Reason;
-using MarkdownPageBridging::jsonText;
 using MarkdownPageBridging::numberValue;
 using MarkdownPageBridging::stringValue;
 
@@ -42,12 +42,12 @@ void ChatRendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &ch
     m_page = &page;
     m_channel = &channel;
     const MarkdownChatRenderOptions &options = m_owner->options();
-    page.scripts().insert(MarkdownPageBridging::mainFrameScript(QStringLiteral("scrivlet-chat-configuration"),
-                                                                configurationScriptSource(options),
-                                                                QWebEngineScript::DocumentCreation));
-    page.scripts().insert(MarkdownPageBridging::mainFrameScript(QStringLiteral("scrivlet-chat-events"),
-                                                                eventScriptSource(options.interaction()),
-                                                                QWebEngineScript::DocumentReady));
+    page.scripts().insert(MarkdownHostScript::make(QStringLiteral("scrivlet-chat-configuration"),
+                                                   configurationScriptSource(options),
+                                                   QWebEngineScript::DocumentCreation));
+    page.scripts().insert(MarkdownHostScript::make(QStringLiteral("scrivlet-chat-events"),
+                                                   eventScriptSource(options.interaction()),
+                                                   QWebEngineScript::DocumentReady));
     channel.setReceiver(
         [this](const QString &handlerName, const QJsonValue &body) { handleMessage(handlerName, body); });
     // Queued: recovery replaces the page, which cannot happen inside the
@@ -70,7 +70,7 @@ void ChatRendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &ch
 void ChatRendererBridge::detach()
 {
     if (m_channel)
-        m_channel->setReceiver({});
+        m_channel->setReceiver(ScriptMessageChannel::Receiver());
     if (m_page)
         m_page->disconnect(this);
     m_owner = nullptr;
@@ -85,93 +85,20 @@ QJsonObject ChatRendererBridge::pageConfiguration(const MarkdownChatRenderOption
 
 QString ChatRendererBridge::configurationScriptSource(const MarkdownChatRenderOptions &options)
 {
-    QString configuration = jsonText(pageConfiguration(options));
-    if (configuration.isEmpty())
-        configuration = QStringLiteral("{}");
-    return QStringLiteral("window.MarkdownWebViewConfig = ") + configuration + QLatin1Char(';')
-        + MarkdownPageBridging::interactionMarkSource();
+    return MarkdownHostScript::source(QStringLiteral("configuration.js"), pageConfiguration(options));
 }
 
 QString ChatRendererBridge::eventScriptSource(const MarkdownInteractionOptions &interaction)
 {
-    // The policies are tested here so that a disabled click posts nothing;
-    // the host tests them again on arrival. The message of a node is that of
-    // the nearest element the page marked with its id; content cannot carry
-    // such marks, the page's sanitiser removes them.
-    return QStringLiteral(R"((function () {
-  var LINKS = %1;
-  var IMAGES = %2;
-  var VERSION = %3;
-  function post(action, payload) {
-    var handlers = window.webkit && window.webkit.messageHandlers;
-    var handler = handlers && handlers.iOSHandler;
-    if (!handler) return;
-    handler.postMessage({ version: VERSION, action: action, payload: payload || {} });
-  }
-  function attribute(element, name) {
-    var value = element.getAttribute(name);
-    return value == null ? '' : value;
-  }
-  function elementOf(target) {
-    if (target instanceof Element) return target;
-    return target && target.parentElement ? target.parentElement : null;
-  }
-  function messageId(node) {
-    var element = elementOf(node);
-    var owner = element && element.closest('[data-message-id]');
-    return owner ? attribute(owner, 'data-message-id') : '';
-  }
-  document.addEventListener('click', function (event) {
-    var target = elementOf(event.target);
-    if (!target) return;
-    var extension = target.closest('[data-md-action]');
-    if (extension) {
-      post('extensionTap', {
-        messageId: messageId(extension),
-        name: attribute(extension, 'data-md-ext'),
-        action: attribute(extension, 'data-md-action'),
-        value: attribute(extension, 'data-md-value'),
-        text: extension.textContent || ''
-      });
-      return;
-    }
-    var image = target.closest('img');
-    if (image) {
-      if (IMAGES === 'disabled') return;
-      post('imageTap', { messageId: messageId(image), src: attribute(image, 'src'), alt: attribute(image, 'alt') });
-      return;
-    }
-    var link = target.closest('a[href]');
-    if (link) {
-      event.preventDefault();
-      if (LINKS === 'disabled') return;
-      var href = typeof link.href === 'string' && link.href ? link.href : attribute(link, 'href');
-      post('linkTap', { messageId: messageId(link), href: href, text: link.textContent || '' });
-    }
-  }, true);
-  document.addEventListener('change', function (event) {
-    var input = event.target;
-    if (!(input instanceof HTMLInputElement) || input.type !== 'checkbox') return;
-    var item = input.closest('li');
-    post('taskToggle', {
-      messageId: messageId(input),
-      checked: input.checked === true,
-      text: item ? (item.textContent || '') : ''
-    });
-  }, true);
-  function relay(type, action) {
-    document.addEventListener(type, function (event) {
-      var detail = event.detail && typeof event.detail === 'object' ? event.detail : {};
-      post(action, detail);
-    });
-  }
-  relay('markdown-chat-action', 'chatMessageAction');
-  relay('markdown-chat-viewport', 'chatViewport');
-  relay('markdown-chat-reasoning', 'reasoningToggle');
-})();
-)")
-        .arg(jsonText(interaction.links.rawValue()), jsonText(interaction.images.rawValue()),
-             jsonText(MarkdownRenderKit::bridgeVersion()));
+    return MarkdownHostScript::source(QStringLiteral("events.js"),
+                                      QJsonObject{
+                                          {QStringLiteral("links"), interaction.links.rawValue()},
+                                          {QStringLiteral("images"), interaction.images.rawValue()},
+                                          {QStringLiteral("version"), MarkdownScriptMessage::envelopeVersion()},
+                                          {QStringLiteral("envelope"), MarkdownScriptMessage::envelopeHandler()},
+                                          {QStringLiteral("messageIds"), true},
+                                          {QStringLiteral("relays"), MarkdownScriptMessage::chatEventRelays()},
+                                      });
 }
 
 void ChatRendererBridge::handleMessage(const QString &handlerName, const QJsonValue &body)
@@ -191,10 +118,22 @@ void ChatRendererBridge::raiseAction(MarkdownChatRenderViewController &owner, co
 void ChatRendererBridge::dispatch(MarkdownChatRenderViewController &owner, const QString &action,
                                   const QJsonObject &payload)
 {
+    if (const auto chatKind = MarkdownScriptMessage::chatKindNamed(action)) {
+        dispatchChat(owner, *chatKind, payload);
+        return;
+    }
+    using Kind = MarkdownScriptMessage::Kind;
+    const std::optional<Kind> kind = MarkdownScriptMessage::kindNamed(action);
+    if (!kind) {
+        raiseAction(owner, payload, MarkdownRenderAction::custom(action, payload));
+        return;
+    }
     const MarkdownInteractionOptions &interaction = owner.options().interaction();
-    if (action == u"pageReady") {
+    switch (*kind) {
+    case Kind::pageReady:
         owner.pageReady();
-    } else if (action == u"renderComplete") {
+        break;
+    case Kind::renderComplete: {
         const QJsonValue success = payload.value(QStringLiteral("success"));
         if (success.isBool() && !success.toBool()) {
             owner.raise(
@@ -204,48 +143,69 @@ void ChatRendererBridge::dispatch(MarkdownChatRenderViewController &owner, const
         const double height = numberValue(payload.value(QStringLiteral("height")));
         owner.noteRenderedHeight(height);
         owner.raise(MarkdownChatRenderEvent::rendered(height));
-    } else if (action == u"contentHeight" || action == u"contentHeightChanged") {
+        break;
+    }
+    case Kind::contentHeight:
+    case Kind::contentHeightChanged:
         owner.reportHeight(numberValue(payload.value(QStringLiteral("height"))));
-    } else if (action == u"chatViewport") {
-        owner.raise(
-            MarkdownChatRenderEvent::viewportChanged({booleanOr(payload, QStringLiteral("isNearBottom"), true),
-                                                      numberValue(payload.value(QStringLiteral("scrollTop"))),
-                                                      numberValue(payload.value(QStringLiteral("contentHeight"))),
-                                                      numberValue(payload.value(QStringLiteral("viewportHeight")))}));
-    } else if (action == u"chatMessageAction") {
-        messageAction(owner, payload);
-    } else if (action == u"copyMarkdownText") {
+        break;
+    case Kind::copyMarkdownText:
         copyMarkdownText(owner, payload);
-    } else if (action == u"linkTap") {
+        break;
+    case Kind::linkTap: {
         const auto decided = MarkdownPageBridging::answerLinkTap(
             interaction, payload, [&owner](const QUrl &url) { return owner.openLink(url); });
         if (decided)
             raiseAction(owner, payload, *decided);
-    } else if (action == u"imageTap") {
+        break;
+    }
+    case Kind::imageTap: {
         const auto decided = MarkdownInteractionRules::imageTap(interaction, payload);
         if (!decided)
             return;
         if (const auto *presented = decided->as<MarkdownRenderAction::DidPresentImage>())
             MarkdownImagePreviewWindow::open(presented->url, owner.options().renderOptions.colorScheme, owner.window());
         raiseAction(owner, payload, *decided);
-    } else if (action == u"reasoningToggle") {
-        raiseAction(owner, payload,
-                    MarkdownRenderAction::reasoningToggled(booleanOr(payload, QStringLiteral("expanded"), false)));
-    } else if (action == u"taskToggle") {
+        break;
+    }
+    case Kind::taskToggle:
         raiseAction(owner, payload,
                     MarkdownRenderAction::taskToggled(booleanOr(payload, QStringLiteral("checked"), false),
                                                       stringValue(payload, QStringLiteral("text"))));
-    } else if (action == u"extensionTap") {
+        break;
+    case Kind::extensionTap:
         raiseAction(
             owner, payload,
             MarkdownRenderAction::extensionTapped(stringValue(payload, QStringLiteral("name")).value_or(QString()),
                                                   stringValue(payload, QStringLiteral("action")).value_or(QString()),
                                                   stringValue(payload, QStringLiteral("value"))));
-    } else if (action == u"renderError") {
+        break;
+    case Kind::renderError:
         owner.raise(
             MarkdownChatRenderEvent::error(MarkdownPageBridging::errorFromPayload(payload, Reason::renderFailed)));
-    } else {
-        raiseAction(owner, payload, MarkdownRenderAction::custom(action, payload));
+        break;
+    }
+}
+
+void ChatRendererBridge::dispatchChat(MarkdownChatRenderViewController &owner, MarkdownScriptMessage::ChatKind kind,
+                                      const QJsonObject &payload)
+{
+    using ChatKind = MarkdownScriptMessage::ChatKind;
+    switch (kind) {
+    case ChatKind::chatViewport:
+        owner.raise(
+            MarkdownChatRenderEvent::viewportChanged({booleanOr(payload, QStringLiteral("isNearBottom"), true),
+                                                      numberValue(payload.value(QStringLiteral("scrollTop"))),
+                                                      numberValue(payload.value(QStringLiteral("contentHeight"))),
+                                                      numberValue(payload.value(QStringLiteral("viewportHeight")))}));
+        break;
+    case ChatKind::chatMessageAction:
+        messageAction(owner, payload);
+        break;
+    case ChatKind::reasoningToggle:
+        raiseAction(owner, payload,
+                    MarkdownRenderAction::reasoningToggled(booleanOr(payload, QStringLiteral("expanded"), false)));
+        break;
     }
 }
 

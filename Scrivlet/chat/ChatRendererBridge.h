@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Scrivlet/web/MarkdownInteractionOptions.h>
+#include <Scrivlet/web/MarkdownScriptMessage.h>
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -51,6 +52,8 @@ public:
 
 private:
     void dispatch(MarkdownChatRenderViewController &owner, const QString &action, const QJsonObject &payload);
+    void dispatchChat(MarkdownChatRenderViewController &owner, MarkdownScriptMessage::ChatKind kind,
+                      const QJsonObject &payload);
     void raiseAction(MarkdownChatRenderViewController &owner, const QJsonObject &payload,
                      const MarkdownRenderAction &action);
     void messageAction(MarkdownChatRenderViewController &owner, const QJsonObject &payload);

@@ -1,6 +1,7 @@
 #include "MarkdownChatRenderViewController.h"
 
 #include "ChatRendererBridge.h"
+#include <Scrivlet/core/MarkdownJSON.h>
 #include <Scrivlet/options/MarkdownWebViewFactory.h>
 #include <Scrivlet/style/MarkdownCSS.h>
 #include <Scrivlet/web/MarkdownLinkOpener.h>
@@ -405,7 +406,7 @@ void MarkdownChatRenderViewController::send(const PendingCommand &command)
         evaluate(QStringLiteral("window.MarkdownChatRenderer.clearMessages()"));
         return;
     }
-    const std::optional<QString> call = MarkdownPageBridging::callText(renderer + function, arguments);
+    const std::optional<QString> call = MarkdownJSON::call(renderer + function, arguments);
     if (!call) {
         raise(MarkdownChatRenderEvent::error(MarkdownRenderError::serializationFailure()));
         return;

@@ -1,5 +1,7 @@
 #include "MarkdownRenderKit.h"
 
+#include <scrivlet/MarkdownMessages.inc>
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QWebEngineUrlScheme>
@@ -30,7 +32,7 @@ void registerScheme(const QByteArray &name)
 
 QString MarkdownRenderKit::version() { return QStringLiteral("0.0.27"); }
 
-QString MarkdownRenderKit::bridgeVersion() { return QStringLiteral("1.0.0"); }
+QString MarkdownRenderKit::bridgeVersion() { return QStringLiteral(SCRIVLET_MESSAGE_VERSION); }
 
 QByteArray MarkdownRenderKit::resourceScheme() { return QByteArrayLiteral("kyv-resource"); }
 

@@ -1,6 +1,7 @@
 #include "MarkdownRenderViewController.h"
 
 #include "RendererBridge.h"
+#include <Scrivlet/core/MarkdownJSON.h>
 #include <Scrivlet/options/MarkdownWebViewFactory.h>
 #include <Scrivlet/style/MarkdownCSS.h>
 #include <Scrivlet/web/MarkdownLinkOpener.h>
@@ -9,7 +10,6 @@
 #include <Scrivlet/web/MarkdownWebView.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
 
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -60,6 +60,7 @@ MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions
 
     m_channel = std::make_unique<ScriptMessageChannel>();
     m_bridge = std::make_unique<RendererBridge>(this);
+    connect(m_webView, &MarkdownWebView::renderPageRefused, this, [this] { m_bridge->notePageRefused(); });
     attach(*m_webView->markdownPage());
 
     m_heightTimer.setSingleShot(true);
@@ -200,7 +201,7 @@ void MarkdownRenderViewController::perform(const PendingCommand &command)
 
 void MarkdownRenderViewController::callPage(const QString &function, const QJsonArray &arguments)
 {
-    const std::optional<QString> call = MarkdownPageBridging::callText(function, arguments);
+    const std::optional<QString> call = MarkdownJSON::call(function, arguments);
     if (!call) {
         raise(MarkdownRenderEvent::error(MarkdownRenderError::serializationFailure()));
         return;
@@ -230,6 +231,13 @@ void MarkdownRenderViewController::loadFirstPage()
 void MarkdownRenderViewController::loadPage()
 {
     m_pageRequested = true;
+    // A load this one overtakes may have failed without its report. A host
+    // that reloads from that report has started the load itself.
+    QPointer<MarkdownRenderViewController> self(this);
+    const quint64 before = m_pageGeneration;
+    m_bridge->reportUnfinishedFailure();
+    if (!self || m_pageGeneration != before)
+        return;
     const quint64 generation = ++m_pageGeneration;
     setRendererReady(false);
     MarkdownWebPage &page = livePage();
@@ -241,12 +249,12 @@ void MarkdownRenderViewController::loadPage()
     } catch (...) {
         const MarkdownRenderError error = makeRenderError(std::current_exception(), Reason::unknown);
         qCWarning(lcController).noquote() << "the render page cannot be produced:" << error.description();
-        QPointer<MarkdownRenderViewController> self(this);
         raise(MarkdownRenderEvent::error(error));
         if (self && generation == m_pageGeneration)
             page.showFallbackPage(error.message());
         return;
     }
+    m_bridge->prepareLoad(page, generation);
     page.loadRenderPage();
 }
 

@@ -102,6 +102,9 @@ public:
     // The whole text the page should be showing.
     const QString &contentBuffer() const { return m_contentBuffer; }
     qsizetype pendingCommandCount() const { return m_pendingCommands.size(); }
+    // Counts page loads; the page's configuration carries it, and only
+    // messages of the current load count.
+    quint64 pageGeneration() const { return m_pageGeneration; }
 
     // The web view both render controllers host, set up from the options:
     // its fonts, whether it serves the diagram script, scrolling and the

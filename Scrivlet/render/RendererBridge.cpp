@@ -1,16 +1,16 @@
 #include "RendererBridge.h"
 
 #include "MarkdownRenderViewController.h"
-#include <Scrivlet/core/MarkdownRenderKit.h>
+#include <Scrivlet/core/MarkdownPlatformError.h>
 #include <Scrivlet/options/MarkdownPageConfiguration.h>
 #include <Scrivlet/preview/MarkdownImagePreviewWindow.h>
+#include <Scrivlet/web/MarkdownHostScript.h>
 #include <Scrivlet/web/MarkdownInteractionRules.h>
 #include <Scrivlet/web/MarkdownPageBridging.h>
+#include <Scrivlet/web/MarkdownScriptMessage.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
@@ -23,8 +23,6 @@ Q_LOGGING_CATEGORY(lcBridge, "scrivlet.bridge")
 
 using Reason = MarkdownRenderError::Reason;
 
-using MarkdownPageBridging::jsonText;
-using MarkdownPageBridging::mainFrameScript;
 using MarkdownPageBridging::stringValue;
 
 } // namespace
@@ -42,7 +40,8 @@ void RendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &channe
     page.scripts().insert(configurationScript(options));
     page.scripts().insert(eventScript(options.interaction));
     channel.setReceiver(
-        [this](const QString &handlerName, const QJsonValue &body) { handleMessage(handlerName, body); });
+        ScriptMessageChannel::LoadReceiver([this](const QString &handlerName, const QJsonValue &body,
+                                                  const QJsonValue &load) { handleMessage(handlerName, body, load); }));
     // Queued: recovery replaces the page, which cannot happen inside the
     // page's own signal. A report that comes round after its page was
     // replaced is dropped.
@@ -60,95 +59,51 @@ void RendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &channe
     });
 }
 
+void RendererBridge::prepareLoad(MarkdownWebPage &page, quint64 generation)
+{
+    const QWebEngineScript script = configurationScript(m_owner->options(), generation);
+    for (const QWebEngineScript &old : page.scripts().find(script.name()))
+        page.scripts().remove(old);
+    page.scripts().insert(script);
+}
+
 void RendererBridge::detach()
 {
     if (m_channel)
-        m_channel->setReceiver({});
+        m_channel->setReceiver(ScriptMessageChannel::LoadReceiver());
     if (m_page)
         m_page->disconnect(this);
     m_owner = nullptr;
 }
 
-QWebEngineScript RendererBridge::configurationScript(const MarkdownRenderOptions &options)
+QWebEngineScript RendererBridge::configurationScript(const MarkdownRenderOptions &options, quint64 generation)
 {
-    return mainFrameScript(QStringLiteral("scrivlet-configuration"), configurationScriptSource(options),
-                           QWebEngineScript::DocumentCreation);
+    return MarkdownHostScript::make(QStringLiteral("scrivlet-configuration"),
+                                    configurationScriptSource(options, generation), QWebEngineScript::DocumentCreation);
 }
 
 QWebEngineScript RendererBridge::eventScript(const MarkdownInteractionOptions &interaction)
 {
-    return mainFrameScript(QStringLiteral("scrivlet-events"), eventScriptSource(interaction),
-                           QWebEngineScript::DocumentReady);
+    return MarkdownHostScript::make(QStringLiteral("scrivlet-events"), eventScriptSource(interaction),
+                                    QWebEngineScript::DocumentReady);
 }
 
-QString RendererBridge::configurationScriptSource(const MarkdownRenderOptions &options)
+QString RendererBridge::configurationScriptSource(const MarkdownRenderOptions &options, quint64 generation)
 {
-    QString configuration = jsonText(MarkdownPageConfiguration::pageConfiguration(options));
-    if (configuration.isEmpty())
-        configuration = QStringLiteral("{}");
-    return QStringLiteral("window.MarkdownWebViewConfig = ") + configuration + QLatin1Char(';')
-        + MarkdownPageBridging::interactionMarkSource();
+    QJsonObject configuration = MarkdownPageConfiguration::pageConfiguration(options);
+    configuration.insert(QStringLiteral("load"), double(generation));
+    return MarkdownHostScript::source(QStringLiteral("configuration.js"), configuration);
 }
 
 QString RendererBridge::eventScriptSource(const MarkdownInteractionOptions &interaction)
 {
-    // The policies are tested here so that a disabled click posts nothing;
-    // the host tests them again on arrival.
-    return QStringLiteral(R"((function () {
-  var LINKS = %1;
-  var IMAGES = %2;
-  var VERSION = %3;
-  function post(action, payload) {
-    var handlers = window.webkit && window.webkit.messageHandlers;
-    var handler = handlers && handlers.iOSHandler;
-    if (!handler) return;
-    handler.postMessage({ version: VERSION, action: action, payload: payload || {} });
-  }
-  function attribute(element, name) {
-    var value = element.getAttribute(name);
-    return value == null ? '' : value;
-  }
-  function elementOf(target) {
-    if (target instanceof Element) return target;
-    return target && target.parentElement ? target.parentElement : null;
-  }
-  document.addEventListener('click', function (event) {
-    var target = elementOf(event.target);
-    if (!target) return;
-    var extension = target.closest('[data-md-action]');
-    if (extension) {
-      post('extensionTap', {
-        name: attribute(extension, 'data-md-ext'),
-        action: attribute(extension, 'data-md-action'),
-        value: attribute(extension, 'data-md-value'),
-        text: extension.textContent || ''
-      });
-      return;
-    }
-    var image = target.closest('img');
-    if (image) {
-      if (IMAGES === 'disabled') return;
-      post('imageTap', { src: attribute(image, 'src'), alt: attribute(image, 'alt') });
-      return;
-    }
-    var link = target.closest('a[href]');
-    if (link) {
-      event.preventDefault();
-      if (LINKS === 'disabled') return;
-      var href = typeof link.href === 'string' && link.href ? link.href : attribute(link, 'href');
-      post('linkTap', { href: href, text: link.textContent || '' });
-    }
-  }, true);
-  document.addEventListener('change', function (event) {
-    var input = event.target;
-    if (!(input instanceof HTMLInputElement) || input.type !== 'checkbox') return;
-    var item = input.closest('li');
-    post('taskToggle', { checked: input.checked === true, text: item ? (item.textContent || '') : '' });
-  }, true);
-})();
-)")
-        .arg(jsonText(interaction.links.rawValue()), jsonText(interaction.images.rawValue()),
-             jsonText(MarkdownRenderKit::bridgeVersion()));
+    return MarkdownHostScript::source(QStringLiteral("events.js"),
+                                      QJsonObject{
+                                          {QStringLiteral("links"), interaction.links.rawValue()},
+                                          {QStringLiteral("images"), interaction.images.rawValue()},
+                                          {QStringLiteral("version"), MarkdownScriptMessage::envelopeVersion()},
+                                          {QStringLiteral("envelope"), MarkdownScriptMessage::envelopeHandler()},
+                                      });
 }
 
 RendererBridge::Message RendererBridge::parseMessage(const QString &handlerName, const QJsonValue &body)
@@ -164,20 +119,31 @@ MarkdownRenderError RendererBridge::errorFromPayload(const QJsonObject &payload,
 
 double RendererBridge::numberValue(const QJsonValue &value) { return MarkdownPageBridging::numberValue(value); }
 
-void RendererBridge::handleMessage(const QString &handlerName, const QJsonValue &body)
+void RendererBridge::handleMessage(const QString &handlerName, const QJsonValue &body, const QJsonValue &load)
 {
     if (!m_owner)
         return;
+    if (load.isDouble() && load.toDouble() != double(m_owner->m_pageGeneration)) {
+        qCDebug(lcBridge) << "dropped a message of an earlier document";
+        return;
+    }
     dispatch(*m_owner, parseMessage(handlerName, body));
 }
 
 void RendererBridge::dispatch(MarkdownRenderViewController &owner, const Message &message)
 {
-    const QString &action = message.action;
+    using Kind = MarkdownScriptMessage::Kind;
     const QJsonObject &payload = message.payload;
-    if (action == u"pageReady") {
+    const std::optional<Kind> kind = MarkdownScriptMessage::kindNamed(message.action);
+    if (!kind) {
+        owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::custom(message.action, payload)));
+        return;
+    }
+    switch (*kind) {
+    case Kind::pageReady:
         owner.markReady();
-    } else if (action == u"renderComplete") {
+        break;
+    case Kind::renderComplete: {
         const QJsonValue success = payload.value(QStringLiteral("success"));
         if (success.isBool() && !success.toBool()) {
             owner.raise(MarkdownRenderEvent::error(errorFromPayload(payload, Reason::renderFailed)));
@@ -186,27 +152,36 @@ void RendererBridge::dispatch(MarkdownRenderViewController &owner, const Message
         const double height = numberValue(payload.value(QStringLiteral("height")));
         owner.noteRenderedHeight(height);
         owner.raise(MarkdownRenderEvent::rendered(height));
-    } else if (action == u"contentHeight" || action == u"contentHeightChanged") {
+        break;
+    }
+    case Kind::contentHeight:
+    case Kind::contentHeightChanged:
         owner.reportHeight(numberValue(payload.value(QStringLiteral("height"))), owner.isStreaming());
-    } else if (action == u"copyMarkdownText") {
+        break;
+    case Kind::copyMarkdownText:
         copyMarkdownText(owner, payload);
-    } else if (action == u"linkTap") {
+        break;
+    case Kind::linkTap:
         linkTap(owner, payload);
-    } else if (action == u"imageTap") {
+        break;
+    case Kind::imageTap:
         imageTap(owner, payload);
-    } else if (action == u"taskToggle") {
+        break;
+    case Kind::taskToggle: {
         const QJsonValue checked = payload.value(QStringLiteral("checked"));
         owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::taskToggled(
             checked.isBool() && checked.toBool(), stringValue(payload, QStringLiteral("text")))));
-    } else if (action == u"extensionTap") {
+        break;
+    }
+    case Kind::extensionTap:
         owner.raise(MarkdownRenderEvent::action(
             MarkdownRenderAction::extensionTapped(stringValue(payload, QStringLiteral("name")).value_or(QString()),
                                                   stringValue(payload, QStringLiteral("action")).value_or(QString()),
                                                   stringValue(payload, QStringLiteral("value")))));
-    } else if (action == u"renderError") {
+        break;
+    case Kind::renderError:
         owner.raise(MarkdownRenderEvent::error(errorFromPayload(payload, Reason::renderFailed)));
-    } else {
-        owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::custom(action, payload)));
+        break;
     }
 }
 
@@ -246,8 +221,22 @@ void RendererBridge::copyMarkdownText(MarkdownRenderViewController &owner, const
     owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::codeCopied(text, language)));
 }
 
+void RendererBridge::reportUnfinishedFailure()
+{
+    if (!m_pageRefused || !m_owner)
+        return;
+    m_pageRefused = false;
+    // What the engine reports for a page its scheme handler did not find.
+    const MarkdownPlatformError failure(QStringLiteral("QtWebEngine.InternalErrorDomain"), -6,
+                                        QStringLiteral("net::ERR_FILE_NOT_FOUND"));
+    qCWarning(lcBridge) << "a page load failed before the next one overtook it";
+    m_owner->raise(MarkdownRenderEvent::error(makeRenderError(failure, Reason::webViewLoadFailed)));
+}
+
 void RendererBridge::loadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        m_pageRefused = false;
     if (!m_owner)
         return;
     if (const auto failure = MarkdownPageBridging::loadFailure(info)) {

@@ -20,11 +20,14 @@ class MarkdownWebPage;
 class ScriptMessageChannel;
 
 // The render page's contract with its controller, both ways. Outward: the
-// configuration script (the page's MarkdownWebViewConfig and the interaction
-// marks on the root element) and the event script (clicks and checkbox
-// changes as messages). Inward: every message of the page, parsed into an
-// action and a payload and turned into controller state and events; refused
-// navigations, failed loads and a render process that died.
+// configuration script (the page's MarkdownWebViewConfig, with the load
+// generation of each page load, and the interaction marks on the root
+// element) and the event script (clicks and checkbox changes as messages),
+// both files of the page's source tree (page/src/host/). Inward: every
+// message of the current document, parsed into an action and a payload and
+// turned into controller state and events; refused navigations, failed
+// loads and a render process that died. Messages of an earlier document
+// (one that posts after a reload) are dropped.
 //
 // The controller makes it and owns it; it refers back to the controller only
 // weakly, and does nothing once the controller is gone.
@@ -43,15 +46,25 @@ public:
     // Adds the two scripts to the page, makes the bridge the channel's
     // receiver and listens to the page. Once per page.
     void install(MarkdownWebPage &page, ScriptMessageChannel &channel);
+    // Before each load of the render page: the document it makes is
+    // configured with this generation, and only its messages count.
+    void prepareLoad(MarkdownWebPage &page, quint64 generation);
     // Stops listening; nothing reaches the controller afterwards.
     void detach();
 
+    // The render page was refused to the load under way. Reported with the
+    // load's failure; if the next load overtakes that report, when the next
+    // load starts (reportUnfinishedFailure), so that the host learns of
+    // every failed load.
+    void notePageRefused() { m_pageRefused = true; }
+    void reportUnfinishedFailure();
+
     // Document creation, main world, main frame only: before any page
     // script.
-    static QWebEngineScript configurationScript(const MarkdownRenderOptions &options);
+    static QWebEngineScript configurationScript(const MarkdownRenderOptions &options, quint64 generation = 0);
     // Document ready, main world, main frame only.
     static QWebEngineScript eventScript(const MarkdownInteractionOptions &interaction);
-    static QString configurationScriptSource(const MarkdownRenderOptions &options);
+    static QString configurationScriptSource(const MarkdownRenderOptions &options, quint64 generation = 0);
     static QString eventScriptSource(const MarkdownInteractionOptions &interaction);
 
     // The action is the body's "action" when it is a string, else the
@@ -63,7 +76,9 @@ public:
     // A number as it is; anything else (missing, text, a Boolean) is 0.
     static double numberValue(const QJsonValue &value);
 
-    void handleMessage(const QString &handlerName, const QJsonValue &body);
+    // load: the generation the posting document was configured with (null
+    // when it says none); a message of an earlier generation is dropped.
+    void handleMessage(const QString &handlerName, const QJsonValue &body, const QJsonValue &load = QJsonValue());
 
 private:
     void dispatch(MarkdownRenderViewController &owner, const Message &message);
@@ -75,6 +90,7 @@ private:
     QPointer<MarkdownRenderViewController> m_owner;
     QPointer<MarkdownWebPage> m_page;
     QPointer<ScriptMessageChannel> m_channel;
+    bool m_pageRefused = false;
 };
 
 } // namespace Scrivlet

@@ -4,9 +4,7 @@
 #include "MarkdownLinkOpener.h"
 #include <Scrivlet/core/MarkdownPlatformError.h>
 
-#include <QJsonDocument>
 #include <QMetaEnum>
-#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <QWebEngineLoadingInfo>
@@ -19,28 +17,6 @@ namespace {
 const QString scriptErrorDomain = QStringLiteral("Scrivlet.JavaScript");
 
 } // namespace
-
-QString jsonText(const QJsonValue &value)
-{
-    // A lone value cannot be a JSON document; inside an array it can, and the
-    // brackets come off again.
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    if (array.size() < 3 || !array.startsWith('[') || !array.endsWith(']'))
-        return {};
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-std::optional<QString> callText(const QString &function, const QJsonArray &arguments)
-{
-    QStringList texts;
-    for (const QJsonValue &argument : arguments) {
-        QString text = jsonText(argument);
-        if (text.isEmpty())
-            return std::nullopt;
-        texts.append(std::move(text));
-    }
-    return function + QLatin1Char('(') + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
 
 QString guardedScript(const QString &expression)
 {
@@ -58,44 +34,6 @@ std::optional<MarkdownRenderError> guardedFailure(const QVariant &result)
                                         QStringLiteral("A JavaScript exception occurred: ")
                                             + answer.value(QStringLiteral("exception")).toString());
     return makeRenderError(failure, MarkdownRenderError::Reason::renderFailed);
-}
-
-QWebEngineScript mainFrameScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
-
-QString interactionMarkSource()
-{
-    return QStringLiteral(R"(
-(function () {
-  var config = window.MarkdownWebViewConfig;
-  var interaction = (config && config.interaction) || {};
-  function mark(root) {
-    if (interaction.links === 'disabled') root.setAttribute('data-md-links', 'disabled');
-    if (interaction.images === 'disabled') root.setAttribute('data-md-images', 'disabled');
-    if (interaction.codeCopy === false) root.setAttribute('data-md-code-copy', 'disabled');
-  }
-  if (document.documentElement) {
-    mark(document.documentElement);
-    return;
-  }
-  // The engine runs this before the parser has made the root element; it
-  // is marked as soon as it is there, before any script of the page runs.
-  var observer = new MutationObserver(function () {
-    if (!document.documentElement) return;
-    observer.disconnect();
-    mark(document.documentElement);
-  });
-  observer.observe(document, { childList: true });
-})();
-)");
 }
 
 Message parseMessage(const QString &handlerName, const QJsonValue &body)

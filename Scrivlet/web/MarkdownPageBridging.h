@@ -4,12 +4,10 @@
 #include <Scrivlet/core/MarkdownRenderAction.h>
 #include <Scrivlet/core/MarkdownRenderError.h>
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
-#include <QWebEngineScript>
 
 #include <functional>
 #include <optional>
@@ -18,7 +16,7 @@ class QUrl;
 class QWebEngineLoadingInfo;
 
 // What the document and chat controllers share of talking to their page:
-// how a call is written, how its failure comes back, how a message of the
+// how a call is guarded, how its failure comes back, how a message of the
 // page is read, and the host's answer to a link tap.
 namespace Scrivlet::MarkdownPageBridging {
 
@@ -27,24 +25,11 @@ struct Message final {
     QJsonObject payload;
 };
 
-// A value as JSON text; empty when it cannot be written.
-QString jsonText(const QJsonValue &value);
-// "function(arg, arg, …)" with each argument as JSON text; nothing when an
-// argument cannot be written.
-std::optional<QString> callText(const QString &function, const QJsonArray &arguments);
-
 // The expression wrapped so that a throw in the page comes back as the
 // evaluation's result; the engine itself gives no word of it.
 QString guardedScript(const QString &expression);
 // The render failure a guarded evaluation answered with, if it threw.
 std::optional<MarkdownRenderError> guardedFailure(const QVariant &result);
-
-// A script for the main world of the main frame only.
-QWebEngineScript mainFrameScript(const QString &name, const QString &source, QWebEngineScript::InjectionPoint point);
-// Marks the root element from MarkdownWebViewConfig's interaction policies
-// (links, images, code copy disabled), as soon as the root exists. Follows
-// the configuration assignment in the document-creation script.
-QString interactionMarkSource();
 
 // The action is the body's "action" when it is a string, else the
 // handler's name; the payload is the body's "payload" when it is an object,

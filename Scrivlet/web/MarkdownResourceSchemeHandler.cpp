@@ -76,10 +76,16 @@ std::optional<MarkdownSchemeReply> MarkdownResourceSchemeHandler::answer(const Q
 
 void MarkdownResourceSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    if (const auto reply = answer(job->requestUrl()))
+    const QUrl url = job->requestUrl();
+    if (const auto reply = answer(url)) {
         reply->sendTo(job);
-    else
-        MarkdownSchemeReply::sendNotFound(job);
+        return;
+    }
+    MarkdownSchemeReply::sendNotFound(job);
+    if (url.host() == MarkdownRenderKit::renderPageUrl().host()
+        && MarkdownSchemeReply::lastPathComponent(url)
+            == MarkdownSchemeReply::lastPathComponent(MarkdownRenderKit::renderPageUrl()))
+        emit renderPageRefused();
 }
 
 } // namespace Scrivlet

@@ -30,6 +30,12 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
+signals:
+    // The render page was asked for and could not be served. The engine
+    // reports the failed load too, but not when the next load overtakes it
+    // before its report.
+    void renderPageRefused();
+
 private:
     MarkdownRenderPackages m_packages;
     bool m_servesDiagrams;

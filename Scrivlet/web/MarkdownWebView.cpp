@@ -76,8 +76,9 @@ QWebEngineProfile *MarkdownWebView::makeProfile()
     profile->setSpellCheckEnabled(false);
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
-    profile->installUrlSchemeHandler(MarkdownRenderKit::resourceScheme(),
-                                     new MarkdownResourceSchemeHandler(m_packages, m_servesDiagrams, profile));
+    auto *resources = new MarkdownResourceSchemeHandler(m_packages, m_servesDiagrams, profile);
+    connect(resources, &MarkdownResourceSchemeHandler::renderPageRefused, this, &MarkdownWebView::renderPageRefused);
+    profile->installUrlSchemeHandler(MarkdownRenderKit::resourceScheme(), resources);
     MarkdownFontInstallation::install(m_fonts, *profile);
     return profile;
 }

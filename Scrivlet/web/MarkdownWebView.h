@@ -46,6 +46,11 @@ public:
     // meet such an entry.
     MarkdownWebPage &renewPage();
 
+signals:
+    // The render page could not be served to a load of this view's page.
+    void renderPageRefused();
+
+public:
     // On by default; takes effect with the next wheel event.
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }

@@ -1,10 +1,12 @@
 #include "ScriptMessageChannel.h"
 
+#include "MarkdownHostScript.h"
+#include "MarkdownScriptMessage.h"
 #include "MarkdownWebPage.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QWebChannel>
 #include <QWebEngineScriptCollection>
@@ -40,67 +42,32 @@ ScriptMessageChannel::~ScriptMessageChannel()
         m_page->setBridgeChannel(nullptr, 0);
 }
 
-const QStringList &ScriptMessageChannel::handlerNames()
-{
-    static const QStringList names{
-        QStringLiteral("renderComplete"),
-        QStringLiteral("pageReady"),
-        QStringLiteral("contentHeightChanged"),
-        QStringLiteral("iOSHandler"),
-    };
-    return names;
-}
+const QStringList &ScriptMessageChannel::handlerNames() { return MarkdownScriptMessage::handlerNames(); }
 
 QString ScriptMessageChannel::objectId() { return QStringLiteral("scrivletMessages"); }
 
 QWebEngineScript ScriptMessageChannel::script()
 {
-    const QString names
-        = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlerNames())).toJson(QJsonDocument::Compact));
-    const QString id = QString::fromUtf8(QJsonDocument(QJsonArray{objectId()}).toJson(QJsonDocument::Compact));
-    // The body is copied when it is posted, as WebKit does, so that a later
-    // change by the page does not travel; what JSON cannot carry arrives as
-    // null, which the host reads as an empty body.
-    const QString handlers = QStringLiteral(R"(
-var names = %1;
-var objectId = %2[0];
-var waiting = [];
-var target = null;
-function copyOf(body) {
-  if (body === undefined) return null;
-  try { return JSON.parse(JSON.stringify(body)); } catch (e) { return null; }
+    const QJsonObject parameters{
+        {QStringLiteral("names"), QJsonArray::fromStringList(handlerNames())},
+        {QStringLiteral("objectId"), objectId()},
+    };
+    // The channel's client stays private to the closure.
+    const QString source = QStringLiteral("(function () {\n'use strict';\n") + channelClientSource()
+        + QStringLiteral("\n") + MarkdownHostScript::source(QStringLiteral("message-handlers.js"), parameters)
+        + QStringLiteral("\n})();\n");
+    return MarkdownHostScript::make(QStringLiteral("scrivlet-message-handlers"), source,
+                                    QWebEngineScript::DocumentCreation);
 }
-function deliver(name, body) {
-  if (target) target.post(name, body);
-  else waiting.push([name, body]);
-}
-var handlers = Object.create(null);
-names.forEach(function (name) {
-  handlers[name] = Object.freeze({ postMessage: function (body) { deliver(name, copyOf(body)); } });
-});
-Object.defineProperty(window, 'webkit', {
-  value: Object.freeze({ messageHandlers: Object.freeze(handlers) }),
-  enumerable: false, writable: false, configurable: false
-});
-if (typeof qt !== 'object' || !qt || !qt.webChannelTransport) return;
-new QWebChannel(qt.webChannelTransport, function (channel) {
-  target = channel.objects[objectId];
-  if (!target) return;
-  var queued = waiting;
-  waiting = [];
-  queued.forEach(function (post) { target.post(post[0], post[1]); });
-});
-})();
-)")
-                                 .arg(names, id);
-    const QString source = QStringLiteral("(function () {\n'use strict';\n") + channelClientSource() + handlers;
-    QWebEngineScript script;
-    script.setName(QStringLiteral("scrivlet-message-handlers"));
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
+
+void ScriptMessageChannel::setReceiver(Receiver receiver)
+{
+    if (!receiver) {
+        m_receiver = {};
+        return;
+    }
+    m_receiver = [receiver = std::move(receiver)](const QString &handlerName, const QJsonValue &body,
+                                                  const QJsonValue &) { receiver(handlerName, body); };
 }
 
 void ScriptMessageChannel::attach(MarkdownWebPage &page)
@@ -110,7 +77,7 @@ void ScriptMessageChannel::attach(MarkdownWebPage &page)
     page.setBridgeChannel(m_channel, QWebEngineScript::MainWorld);
 }
 
-void ScriptMessageChannel::post(const QString &handlerName, const QJsonValue &body)
+void ScriptMessageChannel::post(const QString &handlerName, const QJsonValue &body, const QJsonValue &load)
 {
     if (!handlerNames().contains(handlerName)) {
         qCWarning(lcChannel) << "dropped a post to an unknown handler";
@@ -121,7 +88,7 @@ void ScriptMessageChannel::post(const QString &handlerName, const QJsonValue &bo
         return;
     }
     if (m_receiver)
-        m_receiver(handlerName, body);
+        m_receiver(handlerName, body, load);
 }
 
 } // namespace Scrivlet

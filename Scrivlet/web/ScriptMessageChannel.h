@@ -16,10 +16,12 @@ namespace Scrivlet {
 class MarkdownWebPage;
 
 // The page's window.webkit.messageHandlers, over a QWebChannel. A script at
-// document creation defines exactly the render page's four handlers, each
-// with postMessage(body); posts made before the channel has connected wait
-// in order and follow once it is up. Here, only posts of those four names
-// that come from the render page itself reach the receiver.
+// document creation (page/src/host/message-handlers.js) defines exactly the
+// render page's four handlers, each with postMessage(body); posts made
+// before the channel has connected wait in order and follow once it is up.
+// Each post carries the load generation of the document that made it. Here,
+// only posts of those four names that come from the render page itself
+// reach the receiver.
 //
 // This object is what the channel publishes to the page, so its only slot is
 // post(); everything else it offers is plain C++.
@@ -29,6 +31,10 @@ class ScriptMessageChannel final : public QObject {
 
 public:
     using Receiver = std::function<void(const QString &handlerName, const QJsonValue &body)>;
+    // With the load generation the posting document was configured with,
+    // or null.
+    using LoadReceiver
+        = std::function<void(const QString &handlerName, const QJsonValue &body, const QJsonValue &load)>;
 
     explicit ScriptMessageChannel(QObject *parent = nullptr);
     // Detaches from the page first: the page must not keep a channel that
@@ -51,17 +57,18 @@ public:
     // from the latest page are taken.
     void attach(MarkdownWebPage &page);
 
-    void setReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
+    void setReceiver(LoadReceiver receiver) { m_receiver = std::move(receiver); }
+    void setReceiver(Receiver receiver);
 
 public slots:
     // Called by the shim. Dropped unless the name is one of the four and the
     // page shows the render page.
-    void post(const QString &handlerName, const QJsonValue &body);
+    void post(const QString &handlerName, const QJsonValue &body, const QJsonValue &load);
 
 private:
     QWebChannel *m_channel;
     QPointer<MarkdownWebPage> m_page;
-    Receiver m_receiver;
+    LoadReceiver m_receiver;
 };
 
 } // namespace Scrivlet

@@ -1,7 +1,10 @@
-// End-to-end render timings in the real web engine: from a controller's
-// render(markdown) to its "rendered" event, for a short, a long and a very
-// long article, each beside its floor, the same engine loading the finished
-// HTML of that article (with the page's CSS) until loadFinished.
+// End-to-end render timings in the real web engine, for articles of 4 KB,
+// 200 KB and 1 MB, each beside its floor, the same engine loading the
+// finished HTML of that article (with the page's CSS) until loadFinished:
+// from a controller's render(markdown) to its "rendered" event (the whole
+// document), and to its first height report with content (the first frame
+// that shows any). Then streaming: a thousand chunks appended to an empty
+// document against the same chunks appended to the 200 KB article.
 
 #include "BenchDocument.h"
 #include "EventWait.h"
@@ -44,8 +47,9 @@ using ScrivletBench::EventWait;
 
 namespace {
 
-constexpr int viewWidth = 800;
-constexpr int viewHeight = 600;
+constexpr int viewWidth = 900;
+constexpr int viewHeight = 700;
+constexpr int streamChunks = 1000;
 constexpr int readyTimeoutMs = 60000;
 constexpr int sampleTimeoutMs = 180000;
 // Untimed pause after clearing a document, so that the engine's clean-up of
@@ -129,6 +133,13 @@ public:
                 m_ready = true;
                 m_wait.wake();
                 break;
+            case MarkdownRenderEvent::Kind::heightChanged:
+                m_reportedHeight = event.as<MarkdownRenderEvent::HeightChanged>()->height;
+                if (m_reportedHeight > m_emptyHeight + 1 && !m_firstContentAt) {
+                    m_firstContentAt = now;
+                    m_wait.wake();
+                }
+                break;
             case MarkdownRenderEvent::Kind::rendered:
                 ++m_rendered;
                 m_renderedAt = now;
@@ -155,17 +166,45 @@ public:
             throw BenchFailure(u"the render page did not become ready within %1 s"_s.arg(readyTimeoutMs / 1000));
     }
 
+    struct RenderTimes final {
+        double whole;
+        double firstContent;
+    };
+
     // Empties the page (untimed), then times one render of markdown.
-    double timeRender(const QString &markdown)
+    RenderTimes timeRender(const QString &markdown)
     {
         clearPage(settleMs(markdown.size()));
         const int before = m_rendered;
+        m_emptyHeight = m_reportedHeight;
+        m_firstContentAt.reset();
         const auto start = Clock::now();
         m_controller.render(markdown);
-        const bool done = m_wait.until([&] { return m_rendered > before || m_error; }, sampleTimeoutMs);
-        failOnError(u"rendering"_s);
-        if (!done)
-            throw BenchFailure(u"no rendered event within %1 s"_s.arg(sampleTimeoutMs / 1000));
+        waitForRendered(before, u"rendering"_s);
+        // The first frame with content may be the whole document's only one.
+        m_wait.until([&] { return m_firstContentAt.has_value(); }, 2000);
+        const double whole = millisecondsBetween(start, m_renderedAt);
+        return {whole, m_firstContentAt ? millisecondsBetween(start, *m_firstContentAt) : whole};
+    }
+
+    // Empties the page and shows base (untimed), then times appending the
+    // chunks and a final empty one, until the document is reported
+    // rendered.
+    double timeAppend(const QString &base, const QStringList &chunks)
+    {
+        clearPage(settleMs(base.size()));
+        if (!base.isEmpty()) {
+            const int shown = m_rendered;
+            m_controller.render(base);
+            waitForRendered(shown, u"rendering the base of a stream"_s);
+            m_wait.idle(settleMs(base.size()));
+        }
+        const int before = m_rendered;
+        const auto start = Clock::now();
+        for (const QString &chunk : chunks)
+            m_controller.appendChunk(chunk, false);
+        m_controller.appendChunk(QString(), true);
+        waitForRendered(before, u"streaming"_s);
         return millisecondsBetween(start, m_renderedAt);
     }
 
@@ -181,6 +220,14 @@ public:
     }
 
 private:
+    void waitForRendered(int before, const QString &during)
+    {
+        const bool done = m_wait.until([&] { return m_rendered > before || m_error; }, sampleTimeoutMs);
+        failOnError(during);
+        if (!done)
+            throw BenchFailure(u"no rendered event within %1 s while "_s.arg(sampleTimeoutMs / 1000) + during);
+    }
+
     void clearPage(int settle)
     {
         m_controller.clear();
@@ -219,6 +266,9 @@ private:
     bool m_ready = false;
     int m_rendered = 0;
     Clock::time_point m_renderedAt;
+    std::optional<Clock::time_point> m_firstContentAt;
+    double m_reportedHeight = 0;
+    double m_emptyHeight = 0;
     double m_height = 0;
     std::optional<QString> m_error;
 };
@@ -311,6 +361,7 @@ struct Result final {
     qsizetype markdownBytes;
     qsizetype htmlBytes;
     Summary render;
+    Summary firstContent;
     Summary floor;
     double renderedHeight;
     double floorHeight;
@@ -349,7 +400,7 @@ int runBenchmarks(int samples, const QStringList &only, const QString &keepFolde
             u"makes MarkdownRenderPackage.dat beside the library"_s.arg(QString::fromLocal8Bit(error.what())));
     }
 
-    const std::vector<Case> cases{{"short", 1900}, {"long", 200 * 1024}, {"1 MB", 1024 * 1024}};
+    const std::vector<Case> cases{{"4 KB", 4 * 1024}, {"200 KB", 200 * 1024}, {"1 MB", 1024 * 1024}};
     QTemporaryDir folder;
     if (!folder.isValid())
         throw BenchFailure(u"no temporary folder for the floor documents: "_s + folder.errorString());
@@ -394,37 +445,50 @@ int runBenchmarks(int samples, const QStringList &only, const QString &keepFolde
         const double floorHeight = floor.frameHeight();
 
         std::vector<double> renderTimes;
+        std::vector<double> firstTimes;
         std::vector<double> floorTimes;
         // Alternating, so that anything slow that comes and goes on the
         // machine touches both sides alike.
         for (int i = 0; i < samples; ++i) {
-            renderTimes.push_back(render.timeRender(markdown));
+            const auto times = render.timeRender(markdown);
+            renderTimes.push_back(times.whole);
+            firstTimes.push_back(times.firstContent);
             floorTimes.push_back(floor.timeLoad(url, settleMs(markdown.size())));
         }
         results.push_back({name, qsizetype(markdown.toUtf8().size()), html.size(), summarise(renderTimes),
-                           summarise(floorTimes), renderedHeight, floorHeight,
+                           summarise(firstTimes), summarise(floorTimes), renderedHeight, floorHeight,
                            qsizetype(snapshot.value(u"css"_s).toString().toUtf8().size())});
     }
 
+    const auto ms = [](double value) { return QString::number(value, 'f', 1) + u" ms"_s; };
+    const auto ratio
+        = [](double value, double floorValue) { return QString::number(value / floorValue, 'f', 2) + u"x"_s; };
     print(QString());
-    print(u"%1 %2 %3 %4 %5 %6 %7 %8"_s.arg(u"case"_s, -6)
+    print(u"%1 %2 %3 %4 %5 %6 %7 %8"_s.arg(u"case"_s, -7)
               .arg(u"markdown"_s, 9)
               .arg(u"html"_s, 9)
-              .arg(u"render median"_s, 14)
-              .arg(u"(min)"_s, 9)
-              .arg(u"floor median"_s, 13)
-              .arg(u"(min)"_s, 9)
-              .arg(u"ratio"_s, 7));
+              .arg(u"floor"_s, 11)
+              .arg(u"whole render"_s, 13)
+              .arg(u"ratio"_s, 6)
+              .arg(u"first content"_s, 14)
+              .arg(u"ratio"_s, 6));
     for (const Result &r : results) {
-        print(u"%1 %2 %3 %4 %5 %6 %7 %8"_s.arg(r.name, -6)
+        print(u"%1 %2 %3 %4 %5 %6 %7 %8"_s.arg(r.name, -7)
                   .arg(kilobytes(r.markdownBytes), 9)
                   .arg(kilobytes(r.htmlBytes), 9)
-                  .arg(QString::number(r.render.median, 'f', 1) + u" ms"_s, 14)
-                  .arg(u"("_s + QString::number(r.render.min, 'f', 1) + u")"_s, 9)
-                  .arg(QString::number(r.floor.median, 'f', 1) + u" ms"_s, 13)
-                  .arg(u"("_s + QString::number(r.floor.min, 'f', 1) + u")"_s, 9)
-                  .arg(QString::number(r.render.median / r.floor.median, 'f', 2) + u"x"_s, 7));
+                  .arg(ms(r.floor.median), 11)
+                  .arg(ms(r.render.median), 13)
+                  .arg(ratio(r.render.median, r.floor.median), 6)
+                  .arg(ms(r.firstContent.median), 14)
+                  .arg(ratio(r.firstContent.median, r.floor.median), 6));
     }
+    print(u"(medians; minima: "_s + [&] {
+        QStringList parts;
+        for (const Result &r : results)
+            parts.append(u"%1 floor %2, whole %3, first %4"_s.arg(r.name, ms(r.floor.min), ms(r.render.min),
+                                                                  ms(r.firstContent.min)));
+        return parts.join(u"; "_s);
+    }() + u")"_s);
     print(QString());
     for (const Result &r : results) {
         // The floor is only a fair comparison if it shows the same document.
@@ -438,6 +502,34 @@ int runBenchmarks(int samples, const QStringList &only, const QString &keepFolde
                       .arg(r.renderedHeight, 0, 'f', 0)
                       .arg(kilobytes(r.cssBytes)));
     }
+    if (!only.isEmpty() && !only.contains(u"streaming"_s, Qt::CaseInsensitive))
+        return 0;
+
+    // Streaming costs what the chunk costs, whatever the document holds
+    // already: the same thousand chunks, appended to nothing and to the
+    // 200 KB article.
+    const QString chunkText = ScrivletBench::makeArticle(40 * 1024, 7);
+    QStringList chunks;
+    for (int i = 0; i < streamChunks; ++i) {
+        const qsizetype from = chunkText.size() * i / streamChunks;
+        chunks.append(chunkText.mid(from, chunkText.size() * (i + 1) / streamChunks - from));
+    }
+    const QString base = ScrivletBench::makeArticle(200 * 1024) + u"\n\n"_s;
+    render.timeAppend({}, chunks);
+    render.timeAppend(base, chunks);
+    std::vector<double> emptyTimes;
+    std::vector<double> baseTimes;
+    for (int i = 0; i < samples; ++i) {
+        emptyTimes.push_back(render.timeAppend({}, chunks));
+        baseTimes.push_back(render.timeAppend(base, chunks));
+    }
+    const Summary empty = summarise(emptyTimes);
+    const Summary onBase = summarise(baseTimes);
+    print(QString());
+    print(u"streaming %1 chunks (%2): to an empty document %3, to the 200 KB article %4, ratio %5 "
+          u"(minima %6, %7)"_s.arg(chunks.size())
+              .arg(kilobytes(chunkText.toUtf8().size()), ms(empty.median), ms(onBase.median),
+                   ratio(onBase.median, empty.median), ms(empty.min), ms(onBase.min)));
     return 0;
 }
 
@@ -458,12 +550,13 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Times render(markdown) to the rendered event against loading the finished HTML."_s);
+        u"Times render(markdown) to the first content and to the rendered event against loading the finished HTML, "
+        u"and streaming into an empty and a long document."_s);
     parser.addHelpOption();
     const QCommandLineOption samplesOption(u"samples"_s, u"Samples per case after the warm-up (default 7)."_s,
                                            u"count"_s, u"7"_s);
-    const QCommandLineOption caseOption(u"case"_s, u"Run only this case (short, long or \"1 MB\"); repeatable."_s,
-                                        u"name"_s);
+    const QCommandLineOption caseOption(
+        u"case"_s, u"Run only this case (\"4 KB\", \"200 KB\", \"1 MB\" or streaming); repeatable."_s, u"name"_s);
     const QCommandLineOption keepOption(
         u"keep"_s, u"Also write each case's Markdown and floor HTML into this existing folder."_s, u"folder"_s);
     parser.addOption(samplesOption);

@@ -231,6 +231,31 @@ test('hostile fixtures stay inert through the built page, rendered whole and str
   }
 });
 
+test('a long document shows its beginning at once, the rest in steps, and is complete only when whole', async () => {
+  const fixtures = new URL('./fixtures/', import.meta.url);
+  const hostile = ['hostile-raw-html-on', 'hostile-clobbering', 'hostile-links'].map((n) => readFileSync(new URL(`${n}.md`, fixtures), 'utf8'));
+  const section = (i) => `## Part ${i}\n\nSome *prose* with a [link](https://example.com/${i}).\n\n\`\`\`js\nlet x = ${i};\n\`\`\`\n\n${hostile[i % 3]}\n\n`;
+  const text = Array.from({ length: 150 }, (_, i) => section(i)).join('') + 'THE END';
+  const { win, actions, content, waitFor } = loadPage({ config: { markdown: { allowRawHTML: true } } });
+
+  win.renderMarkdown(text);
+  assert.match(content().textContent, /Part 0/, 'the beginning is there at once');
+  assert.doesNotMatch(content().textContent, /THE END/, 'the rest follows in steps');
+  assert.ok(!actions().includes('renderComplete'));
+  await waitFor(() => actions().includes('renderComplete'), 'renderComplete');
+  assert.match(content().textContent, /THE END/, 'complete means the whole text is in');
+  assert.equal(content().querySelectorAll('h2').length, 150);
+  assert.deepEqual(inertnessProblems(content().innerHTML), []);
+
+  // A call made while a render is under way sees the whole document.
+  win.renderMarkdown(text);
+  win.appendMarkdownChunk('\n\nAND MORE', { isLast: true });
+  assert.match(content().textContent, /THE END\s+AND MORE\s*$/);
+  await waitFor(() => actions().filter((a) => a === 'renderComplete').length === 2, 'the append completes');
+  await new Promise((resolve) => win.setTimeout(resolve, 50));
+  assert.equal(actions().filter((a) => a === 'renderComplete').length, 2, 'the overtaken render is not reported');
+});
+
 test('diagrams are drawn as sanitised images before the render is reported complete', async () => {
   const { win, messages, content, loader, waitFor } = loadPage({ config: { diagrams: { src: 'kyv-resource://render/mermaid.min.js' }, theme: { mode: 'dark' } } });
   win.renderMarkdown('```mermaid\ngraph TD; A-->B\n```');

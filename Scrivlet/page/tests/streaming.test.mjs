@@ -5,7 +5,7 @@ import { createRenderer } from '../src/core/renderer.js';
 import { createBlockList } from '../src/core/block-list.js';
 import { createStream, THROTTLE_MS } from '../src/core/streaming.js';
 import { makeWindow } from './support/dom.mjs';
-import { renderDocument } from './support/render.mjs';
+import { renderDocument, blockNodes, blocksHtml } from './support/render.mjs';
 
 // A clock the test moves by hand, so that throttling is checked without
 // waiting for real time.
@@ -37,7 +37,7 @@ function setup(streaming = {}) {
   const clock = manualClock();
   const updates = [];
   const stream = createStream({ renderer: spy, blocks, streaming: config.streaming, clock, onUpdate: (u) => updates.push(u) });
-  const nodes = () => [...container.children];
+  const nodes = () => blockNodes(container);
   return { stream, container, parsed, clock, updates, nodes };
 }
 
@@ -71,7 +71,7 @@ test('appending keeps the elements of finished blocks and re-renders only the la
 
   stream.append('', true);
   assertSame(nodes().slice(0, 3), [heading, paragraph, list], 'the final pass keeps unchanged blocks:');
-  assert.equal(container.innerHTML, renderDocument(WHOLE).html);
+  assert.equal(blocksHtml(container), renderDocument(WHOLE).html);
 });
 
 test('streaming the text so far behaves as appending the difference', () => {
@@ -85,7 +85,7 @@ test('streaming the text so far behaves as appending the difference', () => {
   }
   assert.ok(nodes()[0] === heading, 'the heading was re-created');
   stream.append('', true);
-  assert.equal(container.innerHTML, renderDocument(WHOLE).html);
+  assert.equal(blocksHtml(container), renderDocument(WHOLE).html);
 });
 
 test('a text that does not continue the previous one starts over, keeping equal blocks', () => {
@@ -110,7 +110,7 @@ test('a line break split between chunks counts once', () => {
   const { stream, container } = setup();
   for (const chunk of ['a\r', '\nb\r', '\r\nc']) stream.append(chunk, false);
   stream.append('', true);
-  assert.equal(container.innerHTML, renderDocument('a\nb\n\nc').html);
+  assert.equal(blocksHtml(container), renderDocument('a\nb\n\nc').html);
 });
 
 test('a long live block in deferred mode shows as plain text until it is finished', () => {
@@ -156,7 +156,47 @@ test('clearing empties the document and the next text starts fresh', () => {
   const { stream, container } = setup();
   stream.render('# One\n\nTwo');
   stream.clear();
-  assert.equal(container.children.length, 0);
+  assert.equal(container.children.length, 0, 'no block and no group is left');
   stream.append('Three', true);
   assert.equal(container.textContent.trim(), 'Three');
+});
+
+// Each block on its own, as the page once sanitised them: the reference the
+// windowed render and the shared sanitising pass must agree with.
+function blockByBlock(text, rawConfig = {}) {
+  const win = makeWindow();
+  const renderer = createRenderer({ window: win, config: readConfig(rawConfig) });
+  const parsed = renderer.parse(text.replace(/\r\n?/g, '\n'));
+  return parsed.blocks.map((b) => renderer.blockElement(renderer.fragment(renderer.blockHtml(parsed, b))).outerHTML).join('');
+}
+
+const SECTION = [
+  '## Section\n\nA paragraph with *emphasis*, `code`, a [reference link][later] and $x^2$.\n',
+  '- one\n- two\n\n  still two\n- three\n',
+  '```cpp\nint main() {\n\n  return 0;\n}\n```\n',
+  '| a | b |\n|---|---|\n| 1 | 2 |\n',
+  '> quoted\ncontinued lazily\n',
+  'Setext heading\n---\n',
+  '1. first\n2. second\n',
+].join('\n');
+
+test('a whole render in windows gives the document of a single pass, then streams on from it', () => {
+  const cases = [
+    ['prose, lists, code, tables', SECTION.repeat(120) + '\n[later]: https://example.com/later\n', {}],
+    ['raw HTML that leaves elements open', ('<div class="x">\n\nopen *div*\n\n' + SECTION).repeat(40) + '</div>\n\n<details>\n\ntail\n', { markdown: { allowRawHTML: true } }],
+  ];
+  for (const [name, text, config] of cases) {
+    const win = makeWindow();
+    const renderer = createRenderer({ window: win, config: readConfig(config) });
+    const container = win.document.getElementById('kyv-content');
+    const blocks = createBlockList(container, renderer);
+    const stream = createStream({ renderer, blocks, streaming: readConfig(config).streaming });
+    const job = stream.renderJob(text);
+    let steps = 0;
+    while (!job.step()) steps++;
+    assert.ok(steps >= 2, `${name}: rendered in ${steps + 1} steps`);
+    assert.equal(blocksHtml(container), blockByBlock(text, config), name);
+    stream.append('\n\nMore [words][later].', true);
+    assert.equal(blocksHtml(container), blockByBlock(text + '\n\nMore [words][later].', config), `${name}, streamed on`);
+  }
 });

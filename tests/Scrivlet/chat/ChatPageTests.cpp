@@ -109,3 +109,27 @@ TEST(ChatPageTests, buttonsReasoningAndScrollingReportTheirMessage)
     ASSERT_TRUE(waitFor([&] { return height >= 0; }));
     EXPECT_GT(height, 480);
 }
+
+TEST(ChatPageTests, aBubbleEndsWithItsTextHoweverManyBlockGroupsItHolds)
+{
+    ChatHarness harness;
+    MarkdownChatRenderViewController &controller = harness.controller();
+    ASSERT_TRUE(harness.waitForEvents(ChatKind::ready));
+    QString longQuestion;
+    for (int i = 0; i < 60; ++i)
+        longQuestion += u"Line %1 of a long question.\n\n"_s.arg(i);
+    controller.setMessages({Message(u"short"_s, Message::Role::user, u"One line."_s, Status::completed),
+                            Message(u"long"_s, Message::Role::user, longQuestion, Status::completed)});
+    ASSERT_TRUE(harness.waitForEvents(ChatKind::rendered));
+    for (const QString &id : {u"short"_s, u"long"_s}) {
+        const QString answer = harness
+                                   .evaluate(uR"((function () {
+  var body = document.querySelector('[data-message-id="%1"] .md-chat-answer');
+  var last = body && body.lastElementChild && body.lastElementChild.lastElementChild;
+  var text = last && last.lastElementChild;
+  return text ? body.children.length + ' ' + getComputedStyle(text).marginBottom : null;
+})())"_s.arg(id))
+                                   .toString();
+        EXPECT_EQ(answer, (id == u"long"_s ? u"2 0px"_s : u"1 0px"_s)) << id.toStdString();
+    }
+}

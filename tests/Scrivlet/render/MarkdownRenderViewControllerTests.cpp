@@ -136,6 +136,36 @@ TEST(RenderControllerTests, reloadDropsWaitingCommandsAndAnyPostMakesThePageRead
     EXPECT_EQ(controller.contentBuffer(), u"dropped"_s);
 }
 
+TEST(RenderControllerTests, aLateMessageOfTheDocumentBeforeAReloadIsDropped)
+{
+    RenderHarness harness(testOptions(), recordingPage(false));
+    Controller &controller = harness.controller();
+    ASSERT_TRUE(waitForLoad(harness.page()));
+    const auto load = [&] { return harness.evaluate(u"window.MarkdownWebViewConfig.load"_s).toDouble(); };
+    const double before = load();
+    controller.reload();
+    ASSERT_TRUE(waitForLoad(harness.page()));
+    const double current = load();
+    ASSERT_NE(current, before);
+
+    // What the previous document still had on its way: it was configured
+    // with the earlier load.
+    const auto postAs = [&](double generation) {
+        harness.evaluate(u"var config = window.MarkdownWebViewConfig, load = config.load; config.load = %1;"
+                         u" window.webkit.messageHandlers.pageReady.postMessage({});"
+                         u" window.webkit.messageHandlers.renderComplete.postMessage({ height: 5 });"
+                         u" config.load = load; true"_s.arg(generation));
+    };
+    postAs(before);
+    ASSERT_TRUE(harness.sync());
+    EXPECT_FALSE(controller.isRendererReady());
+    EXPECT_TRUE(harness.log().events().empty());
+
+    postAs(current);
+    ASSERT_TRUE(harness.waitForEvents(Kind::rendered));
+    EXPECT_EQ(harness.log().descriptions(), QStringList({u"ready"_s, u"rendered 5"_s}));
+}
+
 TEST(RenderControllerTests, aCallThatThrowsInThePageIsARenderFailure)
 {
     RenderHarness harness(testOptions(), recordingPage());

@@ -204,9 +204,10 @@ TEST(RendererBridgeTests, theConfigurationScriptHandsThePageItsOptionsAndMarksTh
         RenderHarness harness(options, recordingPage());
         ASSERT_TRUE(harness.waitForEvents(Kind::ready)) << c.marks;
         const QString given = harness.evaluate(u"JSON.stringify(window.MarkdownWebViewConfig)"_s).toString();
-        EXPECT_EQ(QJsonDocument::fromJson(given.toUtf8()).object(),
-                  MarkdownPageConfiguration::pageConfiguration(options))
-            << c.marks;
+        QJsonObject expected = MarkdownPageConfiguration::pageConfiguration(options);
+        // And the generation of the load that made this document.
+        expected.insert(u"load"_s, double(harness.controller().pageGeneration()));
+        EXPECT_EQ(QJsonDocument::fromJson(given.toUtf8()).object(), expected) << c.marks;
         QString marks;
         for (const char16_t *attribute : {u"data-md-links", u"data-md-images", u"data-md-code-copy"}) {
             const QVariant value
@@ -454,6 +455,29 @@ TEST(RendererBridgeTests, clicksInTheDocumentBecomeTheActionsTheirPoliciesAsk)
     }
 }
 
+TEST(RendererBridgeTests, extensionNamesAndValuesWithMarkupReachTheHostAsText)
+{
+    MarkdownRenderOptions options = testOptions();
+    options.extensions = {
+        MarkdownExtension::prefix(u"<b>team</b> & \"co\""_s, u"@"_s, MarkdownExtension::Body::word(), u"<i>open</i>"_s,
+                                  std::nullopt, std::nullopt, false, true, {}),
+        MarkdownExtension::delimiter(u"wiki</style>"_s, u"[["_s, u"]]"_s, u"go"_s, std::nullopt, std::nullopt, {}),
+    };
+    RenderHarness harness(options);
+    ASSERT_TRUE(renderFully(harness, u"Ask @alice about [[</style><b>page</b>]]."_s));
+    harness.log().clear();
+    scriptClick(harness, u"[data-md-value='alice']"_s);
+    scriptClick(harness, u"[data-md-action='go']"_s);
+    ASSERT_TRUE(harness.sync());
+    EXPECT_EQ(lines(harness.log().descriptions()),
+              lines({u"action extensionTapped <b>team</b> & \"co\"|<i>open</i>|alice"_s,
+                     u"action extensionTapped wiki</style>|go|</style><b>page</b>"_s}));
+    EXPECT_EQ(
+        harness.evaluate(u"document.querySelectorAll('#kyv-content b, #kyv-content i, #kyv-content style').length"_s)
+            .toInt(),
+        0);
+}
+
 TEST(RendererBridgeTests, aReadersMouseClickOnALinkOpensItWithoutLeavingTheDocument)
 {
     RecordingOpener opener;
@@ -517,6 +541,39 @@ TEST(RendererBridgeTests, aPageThatFailsToLoadIsALoadFailureAndReloadingRecovers
     ASSERT_TRUE(waitFor([&] { return log.count(Kind::ready) == 2; }));
     EXPECT_EQ(log.count(Kind::error), 1);
     EXPECT_EQ(log.count(Kind::rendered), 0);
+}
+
+TEST(RendererBridgeTests, aLoadThatFailsAfterTheNextReloadWasAskedForIsStillReported)
+{
+    QTemporaryDir folder;
+    const QByteArray html = MarkdownRenderPackages::standard().renderPageHtml().toUtf8();
+    EventLog log;
+    MarkdownRenderViewController controller(testOptions(), std::nullopt, packagesWithPage(folder, html));
+    controller.setOnEvent(log.handler());
+    controller.show();
+    ASSERT_TRUE(waitFor([&] { return log.count(Kind::ready) == 1 && !controller.webView()->page()->isLoading(); }));
+    const QString package = QDir(folder.path()).filePath(MarkdownRenderPackages::renderPackageName() + u".dat"_s);
+    // The first load fails in the engine (its package is gone when the
+    // engine asks for the page); the second is asked for the moment the
+    // page was refused, before the engine has finished the first load, and
+    // succeeds. Only messages of the second document count, but the failure
+    // of the first is the host's to know.
+    log.clear();
+    const QMetaObject::Connection overtake
+        = QObject::connect(controller.webView(), &MarkdownWebView::renderPageRefused, &controller, [&] {
+              writePackage(folder.path(), MarkdownRenderPackages::renderPackageName(), html);
+              controller.reload();
+          });
+    controller.reload();
+    ASSERT_TRUE(QFile::remove(package));
+    ASSERT_TRUE(waitFor([&] { return log.count(Kind::ready) == 1; }));
+    QObject::disconnect(overtake);
+    settle(200);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors().front().reason(), MarkdownRenderError::Reason::webViewLoadFailed);
+    EXPECT_EQ(log.errors().front().underlyingCode(), u"QtWebEngine.InternalErrorDomain:-6"_s);
+    EXPECT_EQ(log.descriptions().last(), u"ready"_s);
+    EXPECT_TRUE(MarkdownWebPage::isRenderPageUrl(controller.webView()->page()->url()));
 }
 
 TEST(RendererBridgeTests, theDiagramScriptArrivesAndDrawsOnlyWhenDiagramsAreOn)
@@ -606,8 +663,8 @@ graph TD
         {"extensions", fixture(u"hostile-extensions.md"_s), &extensions},
         {"own traps", own, &rawOn},
     };
-    // The page drops a name that carries markup, so its taps come unnamed.
-    const QStringList extensionNames{QString(), u"wikilink"_s, u"hashtag"_s};
+    // A name that carries markup comes as it was written, as text.
+    const QStringList extensionNames{u"mention\"><script>alert(1)</script>"_s, u"wikilink"_s, u"hashtag"_s};
     for (const Case &c : cases) {
         ASSERT_FALSE(c.markdown.isEmpty()) << c.label;
         RecordingOpener opener;

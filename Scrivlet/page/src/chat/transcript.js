@@ -13,10 +13,13 @@ import { createBlockList } from '../core/block-list.js';
 import { createStream } from '../core/streaming.js';
 import { copyToClipboard, installCopyHandler } from '../core/codeblocks.js';
 import { durationText, splitInlineReasoning } from './reasoning.js';
+import messages from '../host/messages.json' with { type: 'json' };
 
 const ROLES = new Set(['user', 'assistant', 'system']);
 const STATUSES = new Set(['pending', 'streaming', 'completed', 'failed', 'cancelled']);
 const COPIED_MS = 1600;
+// The DOM events the host's event script relays as the chat's actions.
+const { chatMessageAction: ACTION_EVENT, reasoningToggle: REASONING_EVENT } = messages.chatEvents;
 
 const asText = (value) => (typeof value === 'string' ? value : value == null ? '' : String(value));
 
@@ -112,7 +115,7 @@ export function createTranscript({ win, container, renderer, config, chat, post,
 
   async function runAction(entry, word, button) {
     if (word !== 'copy') {
-      dispatch('markdown-chat-action', { messageId: entry.id, action: word, succeeded: true });
+      dispatch(ACTION_EVENT, { messageId: entry.id, action: word, succeeded: true });
       return;
     }
     try {
@@ -123,9 +126,9 @@ export function createTranscript({ win, container, renderer, config, chat, post,
         button.classList.remove('md-chat-copied');
         button.setAttribute('aria-label', chat.messageActions.labels.copy);
       }, COPIED_MS);
-      dispatch('markdown-chat-action', { messageId: entry.id, action: 'copy', succeeded: true });
+      dispatch(ACTION_EVENT, { messageId: entry.id, action: 'copy', succeeded: true });
     } catch (error) {
-      dispatch('markdown-chat-action', {
+      dispatch(ACTION_EVENT, {
         messageId: entry.id, action: 'copy', succeeded: false, error: String(error?.message ?? error),
       });
     }
@@ -195,7 +198,7 @@ export function createTranscript({ win, container, renderer, config, chat, post,
       event.preventDefault();
       entry.userToggled = true;
       setExpanded(entry, !entry.expanded);
-      dispatch('markdown-chat-reasoning', { messageId: entry.id, expanded: entry.expanded });
+      dispatch(REASONING_EVENT, { messageId: entry.id, expanded: entry.expanded });
       onChange();
     });
     setExpanded(entry, entry.expanded);

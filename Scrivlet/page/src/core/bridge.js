@@ -4,13 +4,16 @@
 // and before any article content is in the document, so that nothing an
 // article puts into the DOM can stand in for them later.
 
-export const BRIDGE_VERSION = '1.0.0';
+import messages from '../host/messages.json' with { type: 'json' };
+
+export const BRIDGE_VERSION = messages.version;
 
 // Messages that have a handler of their own travel bare; the host reads the
-// handler name as the action. Everything else goes to "iOSHandler" in the
-// versioned envelope the host's event script also uses.
-const DIRECT = ['renderComplete', 'pageReady', 'contentHeightChanged'];
-const ENVELOPE = 'iOSHandler';
+// handler name as the action. Everything else goes to the envelope handler
+// ("iOSHandler") in the versioned envelope the host's event script also
+// uses. The names are the host's, from the one list both sides read.
+const ENVELOPE = messages.envelope;
+const DIRECT = messages.handlers.filter((name) => name !== ENVELOPE);
 
 function isDomThing(win, value) {
   for (const ctor of ['Node', 'HTMLCollection', 'NodeList']) {

@@ -137,6 +137,10 @@ export function createDiagrams({ win, src, texts, scheme = () => 'light' }) {
         start(placeholder);
       }
     },
+    // Draws one placeholder, if it still waits.
+    draw(placeholder) {
+      if (placeholder.getAttribute('data-kyv-diagram') === 'pending') start(placeholder);
+    },
     // Draws the drawn diagrams again (after a change of colour scheme).
     redraw() {
       for (const placeholder of [...drawn]) {

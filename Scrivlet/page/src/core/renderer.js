@@ -7,6 +7,11 @@ import { createSanitizer } from './sanitize.js';
 import { splitBlocks } from './blocks.js';
 import { decorateCodeBlocks } from './codeblocks.js';
 import { sizeImages } from './images.js';
+import { ownAttr } from './own-mark.js';
+import { applyExtensionAttributes } from './markdown/extensions.js';
+
+export const BLOCK_CLASS = 'md-block';
+const BLOCK_ATTR = 'data-kyv-block';
 
 export function createRenderer({ window: win, config, copyEnabled = () => config.interaction.codeCopy }) {
   const md = createMarkdown(config);
@@ -19,6 +24,14 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
     return { tokens, env, blocks: splitBlocks(tokens) };
   }
 
+  // The link reference definitions of a whole text: a block-level pass
+  // only, far cheaper than a parse.
+  function collectReferences(text) {
+    const env = {};
+    md.block.parse(text, md, env, []);
+    return env;
+  }
+
   // HTML of one block of a parse. It still holds the placeholders of the
   // renderer's own marks, so the same block always gives the same text and
   // the text can serve as the block's identity.
@@ -26,8 +39,8 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
     return md.renderer.render(parsed.tokens.slice(block.from, block.to), md.options, parsed.env);
   }
 
-  function fragment(html) {
-    const f = sanitizer.sanitize(html);
+  function decorate(f) {
+    applyExtensionAttributes(f, config.extensions);
     decorateCodeBlocks(f, { texts: config.i18n, copy: copyEnabled() });
     sizeImages(f, config.markdown.imageUnitsPerEm);
     for (const el of f.querySelectorAll('[data-md-action]')) {
@@ -35,6 +48,40 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
       el.setAttribute('tabindex', '0');
     }
     return f;
+  }
+
+  function fragment(html) {
+    return decorate(sanitizer.sanitize(html));
+  }
+
+  function blockElement(f) {
+    const node = doc.createElement('div');
+    node.className = BLOCK_CLASS;
+    node.append(f);
+    return node;
+  }
+
+  // The block elements of several blocks' HTML, sanitised in one pass: each
+  // block travels inside a wrapper of ours that names its place. The pass
+  // counts only when every wrapper came out whole, at the top and in order;
+  // raw HTML that leaves an element open or closes one it did not open
+  // moves wrappers, and then each block is sanitised on its own, so that no
+  // block's markup can reach into another's.
+  function blockElements(htmls) {
+    if (htmls.length > 1) {
+      const wrapped = htmls.map((html, i) => `<div class="${BLOCK_CLASS}"${ownAttr()} ${BLOCK_ATTR}="${i}">${html}</div>`);
+      const f = sanitizer.sanitize(wrapped.join(''));
+      const nodes = [...f.childNodes];
+      const whole = nodes.length === htmls.length
+        && nodes.every((node, i) => node.nodeType === 1 && node.getAttribute(BLOCK_ATTR) === String(i))
+        && f.querySelectorAll(`[${BLOCK_ATTR}]`).length === htmls.length;
+      if (whole) {
+        decorate(f);
+        for (const node of nodes) node.removeAttribute(BLOCK_ATTR);
+        return nodes;
+      }
+    }
+    return htmls.map((html) => blockElement(fragment(html)));
   }
 
   // A plain-text stand-in, for text that is not rendered (yet).
@@ -52,5 +99,7 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
     return fragment(parsed.blocks.map((b) => blockHtml(parsed, b)).join(''));
   }
 
-  return Object.freeze({ md, config, parse, blockHtml, fragment, textFragment, renderToFragment, document: doc });
+  return Object.freeze({
+    md, config, parse, collectReferences, blockHtml, fragment, blockElement, blockElements, textFragment, renderToFragment, document: doc,
+  });
 }

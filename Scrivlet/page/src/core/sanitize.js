@@ -102,8 +102,9 @@ export function createSanitizer(win) {
     marks = stamped;
     owned = new WeakMap();
     try {
-      const fragment = purify.sanitize(stamped.html, PURIFY_CONFIG);
-      return win.document.importNode(fragment, true);
+      // The fragment belongs to the sanitiser's own inert document; it moves
+      // into ours as it is, which is cheaper than a deep copy.
+      return win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
     } finally {
       marks = null;
       owned = null;

@@ -6,9 +6,10 @@
 // block is the live one and is rendered again as text arrives; when it is
 // long (a large table or code block), it is rendered at most once per
 // interval ("throttled") or shown as plain text until it is finished
-// ("deferred"). When the stream ends the whole text is parsed once more, so
-// that anything a late part changed in an earlier one (a link reference
-// defined at the end) is right; unchanged blocks keep their elements.
+// ("deferred"). When the stream ends, a text that defines link references
+// is parsed whole once more, so that a reference defined at the end is
+// resolved in earlier blocks too (unchanged blocks keep their elements);
+// any other text only from its live block on.
 //
 // A host that asks for full re-rendering gets a complete parse per update,
 // but the DOM is still only changed where blocks changed.
@@ -16,6 +17,11 @@
 import { lineOffset, normalizeSource } from './blocks.js';
 
 export const THROTTLE_MS = 120;
+// How much text a whole render parses at a time.
+export const WINDOW = 4096;
+
+// A line that may define a link reference.
+const REFERENCE_LINE = /^ {0,3}\[(?:[^\]\\]|\\.)+\]:/m;
 
 const PLAIN_KEY = '\u0000plain\u0000';
 
@@ -97,7 +103,34 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
     onUpdate({ final: false, made, frozen: frozenCount });
   }
 
+  // The end of an incremental stream whose text defines no link reference:
+  // nothing that arrived late can change a finished block, so only the tail
+  // from the live block on is parsed once more.
+  function finishTail() {
+    cancelTimer();
+    const tail = text.slice(frozenOffset);
+    const parsed = renderer.parse(tail, copyEnv(frozenEnv));
+    if (parsed.blocks.length === 0 && frozenCount > 0) {
+      // The last finished block becomes the last block; where it starts
+      // is only known from a whole parse.
+      full(true);
+      return;
+    }
+    const made = blocks.replaceFrom(frozenCount, items(parsed));
+    const total = frozenCount + parsed.blocks.length;
+    const last = parsed.blocks.at(-1);
+    if (total <= 1) frozenOffset = 0;
+    else if (parsed.blocks.length > 1) frozenOffset += lineOffset(tail, last.line ?? 0);
+    frozenCount = Math.max(total - 1, 0);
+    frozenEnv = copyEnv(parsed.env);
+    onUpdate({ final: true, made, frozen: frozenCount });
+  }
+
   function update(final) {
+    if (final && streaming.incremental && !REFERENCE_LINE.test(text)) {
+      finishTail();
+      return;
+    }
     if (final || !streaming.incremental) {
       full(final);
       return;
@@ -137,13 +170,82 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
     lastLiveRender = -Infinity;
   }
 
+  // A whole document, front to back in windows of text: each window is
+  // parsed on its own and all its blocks but the last are finished; the
+  // last may go on past the window's end, so the next window starts with
+  // it. Link reference definitions are the only thing a later part of a
+  // text can change in an earlier one; when the text may hold any, they
+  // are collected from the whole text first. Each step does at least one
+  // window and goes on until its time is up; the finished job leaves the
+  // state a whole render leaves.
+  function renderJob(markdown) {
+    reset();
+    appendText(markdown);
+    const env = REFERENCE_LINE.test(text) ? renderer.collectReferences(text) : {};
+    let offset = 0;
+    let lastOffset = 0;
+    let done = false;
+
+    function window() {
+      let size = WINDOW;
+      for (;;) {
+        let end = offset + size >= text.length ? text.length : text.indexOf('\n\n', offset + size);
+        if (end < 0) end = text.length;
+        const source = text.slice(offset, end);
+        const parsed = renderer.parse(source, copyEnv(env));
+        const last = parsed.blocks.at(-1);
+        const atEnd = end === text.length;
+        if (atEnd || (parsed.blocks.length >= 2 && last.line !== null)) {
+          const finished = atEnd ? parsed.blocks : parsed.blocks.slice(0, -1);
+          const made = blocks.replaceFrom(frozenCount, finished.map((b) => {
+            const html = renderer.blockHtml(parsed, b);
+            return { key: html, html };
+          }));
+          frozenCount += finished.length;
+          if (atEnd) {
+            if (finished.length > 0) lastOffset = offset + lineOffset(source, finished.at(-1).line ?? 0);
+            blocks.truncate(frozenCount);
+            done = true;
+          } else {
+            if (finished.length > 0) lastOffset = offset + lineOffset(source, finished.at(-1).line ?? 0);
+            offset += lineOffset(source, last.line);
+          }
+          return made;
+        }
+        size *= 2;
+      }
+    }
+
+    function finish() {
+      frozenCount = Math.max(blocks.length - 1, 0);
+      frozenOffset = blocks.length > 1 ? lastOffset : 0;
+      frozenEnv = copyEnv(env);
+    }
+
+    return {
+      // Renders windows until `deadline` (a clock time) has passed; true
+      // when the document is complete.
+      step(deadline = -Infinity) {
+        const made = [];
+        while (!done) {
+          made.push(...window());
+          if (clock.now() >= deadline) break;
+        }
+        if (done) finish();
+        onUpdate({ final: done, made, frozen: done ? frozenCount : blocks.length });
+        return done;
+      },
+      get done() { return done; },
+    };
+  }
+
   return Object.freeze({
     // The whole document at once.
     render(markdown) {
-      reset();
-      appendText(markdown);
-      full(true);
+      renderJob(markdown).step(Infinity);
     },
+    // The whole document, step by step (see renderJob).
+    renderJob,
     // The text so far, with more to come.
     stream(markdown) {
       const next = normalizeSource(markdown);

@@ -7,6 +7,7 @@ import { readChatConfig } from '../chat/config.js';
 import { createHeightReporter } from '../core/height.js';
 import { fontsSettled, onFontsLoaded } from '../core/fonts.js';
 import { defineGlobal } from './shell.js';
+import messages from '../host/messages.json' with { type: 'json' };
 
 const message = (error) => String(error?.message ?? error ?? 'Markdown chat render error.');
 
@@ -55,7 +56,7 @@ export function installChatApi(shell) {
     function reportViewport() {
       viewportScheduled = false;
       const v = viewport();
-      doc.dispatchEvent(new win.CustomEvent('markdown-chat-viewport', { detail: v }));
+      doc.dispatchEvent(new win.CustomEvent(messages.chatEvents.chatViewport, { detail: v }));
     }
     function scheduleViewport() {
       if (viewportScheduled) return;

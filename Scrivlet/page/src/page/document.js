@@ -15,6 +15,30 @@ const SETTLE_LIMIT_MS = 8000;
 
 const FAILED_KEY = '\u0000failed\u0000';
 
+// A whole render's first step goes on until the document is this many views
+// tall (or this long has passed); the later steps stop after SLICE_MS at
+// first, a little later each time up to SLICE_LIMIT_MS: every step costs the
+// engine a frame of its own, so fewer steps finish sooner.
+const FIRST_SCREENS = 1.5;
+const FIRST_LIMIT_MS = 40;
+const SLICE_MS = 8;
+const SLICE_LIMIT_MS = 24;
+
+const PENDING_DIAGRAM = '[data-kyv-diagram="pending"]';
+
+// Runs a function as a task of its own, as soon as the engine gets to it: a
+// message to ourselves, since nested timers are held back.
+function taskScheduler(win) {
+  if (typeof win.MessageChannel !== 'function') return (fn) => win.setTimeout(fn, 0);
+  const channel = new win.MessageChannel();
+  const queue = [];
+  channel.port1.onmessage = () => queue.shift()?.();
+  return (fn) => {
+    queue.push(fn);
+    channel.port2.postMessage(null);
+  };
+}
+
 const asText = (value) => (typeof value === 'string' ? value : value == null ? '' : String(value));
 const message = (error) => String(error?.message ?? error ?? 'Markdown render error.');
 
@@ -29,17 +53,74 @@ export function installDocumentApi(shell) {
   onFontsLoaded(doc, height.schedule);
   shell.onFontSize(height.schedule);
 
+  // Diagrams are found in the blocks as they are made; one in the live
+  // block waits, since its source may still be incomplete.
+  const waitingDiagrams = new Set();
+  function drawDiagrams(made, live) {
+    for (const node of made) for (const p of node.querySelectorAll(PENDING_DIAGRAM)) waitingDiagrams.add(p);
+    for (const p of waitingDiagrams) {
+      if (live && live.contains(p)) continue;
+      waitingDiagrams.delete(p);
+      if (p.isConnected) diagrams.draw(p);
+    }
+  }
+
   const stream = createStream({
     renderer,
     blocks,
     streaming: config.streaming,
     clock: { now: () => Date.now(), setTimeout: (fn, ms) => win.setTimeout(fn, ms), clearTimeout: (id) => win.clearTimeout(id) },
-    onUpdate({ final, frozen }) {
-      // The live block's diagram source may still be incomplete.
-      diagrams?.process(container, final ? null : blocks.node(frozen));
+    onUpdate({ final, made, frozen }) {
+      if (diagrams) drawDiagrams(made, final ? null : blocks.node(frozen));
       height.schedule();
     },
   });
+
+  // A whole render shows what fills the view at once and then builds the
+  // rest in short steps, each its own task, so that the reader can scroll
+  // and click meanwhile. Any other call first finishes the render under
+  // way, so that it sees the whole document.
+  const nextTask = taskScheduler(win);
+  let job = null;
+
+  function fail(text, error) {
+    job = null;
+    showPlain(text);
+    post('renderComplete', { success: false, error: message(error) });
+  }
+
+  function step(deadline) {
+    try {
+      return job.step(deadline);
+    } catch (error) {
+      fail(stream.text, error);
+      return null;
+    }
+  }
+
+  let slice = SLICE_MS;
+  function continueRender(gen) {
+    if (gen !== generation || !job) return;
+    const done = step(Date.now() + slice);
+    slice = Math.min(slice * 1.25, SLICE_LIMIT_MS);
+    if (done === null) return;
+    if (done) {
+      job = null;
+      complete(gen);
+    } else {
+      nextTask(() => continueRender(gen));
+    }
+  }
+
+  function finishRender() {
+    if (!job) return;
+    step(Infinity);
+    job = null;
+  }
+
+  function fillsView() {
+    return frame.getBoundingClientRect().height >= (win.innerHeight || 0) * FIRST_SCREENS;
+  }
 
   // Stale completions (a render overtaken by the next) are dropped.
   let generation = 0;
@@ -62,16 +143,27 @@ export function installDocumentApi(shell) {
     renderMarkdown(markdown) {
       const gen = ++generation;
       const text = asText(markdown);
+      const started = Date.now();
       try {
-        stream.render(text);
+        job = stream.renderJob(text);
       } catch (error) {
-        showPlain(text);
-        post('renderComplete', { success: false, error: message(error) });
+        fail(text, error);
         return;
       }
-      complete(gen);
+      let done;
+      slice = SLICE_MS;
+      do done = step(-Infinity);
+      while (done === false && Date.now() - started < FIRST_LIMIT_MS && !fillsView());
+      if (done === null) return;
+      if (done) {
+        job = null;
+        complete(gen);
+      } else {
+        nextTask(() => continueRender(gen));
+      }
     },
     renderMarkdownStream(markdown) {
+      finishRender();
       ++generation;
       const text = asText(markdown);
       try {
@@ -82,6 +174,7 @@ export function installDocumentApi(shell) {
       }
     },
     appendMarkdownChunk(chunk, options) {
+      finishRender();
       const gen = ++generation;
       const isLast = options != null && options.isLast === true;
       try {
@@ -95,7 +188,9 @@ export function installDocumentApi(shell) {
       if (isLast) complete(gen);
     },
     clearContent() {
+      job = null;
       ++generation;
+      waitingDiagrams.clear();
       stream.clear();
     },
     getContentHeight() {

@@ -6,6 +6,10 @@ import { createBlockList } from '../../src/core/block-list.js';
 import { createStream } from '../../src/core/streaming.js';
 import { makeWindow } from './dom.mjs';
 
+// The document's blocks in order, whatever groups the page keeps them in.
+export const blockNodes = (container) => [...container.querySelectorAll(':scope > .md-group > .md-block')];
+export const blocksHtml = (container) => blockNodes(container).map((node) => node.outerHTML).join('');
+
 export function renderDocument(markdown, rawConfig = {}) {
   const win = makeWindow();
   const config = readConfig(rawConfig);
@@ -13,5 +17,5 @@ export function renderDocument(markdown, rawConfig = {}) {
   const container = win.document.getElementById('kyv-content');
   const blocks = createBlockList(container, renderer);
   createStream({ renderer, blocks, streaming: config.streaming }).render(markdown);
-  return { html: container.innerHTML, container, win };
+  return { html: blocksHtml(container), container, win };
 }

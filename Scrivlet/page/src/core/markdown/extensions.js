@@ -7,6 +7,12 @@
 //
 // Matching runs on text after inline parsing, so code spans, links, escaped
 // characters (\@) and autolinked addresses are never matched.
+//
+// The host's names and the matched values may hold any characters, markup
+// among them, which the sanitiser would take for an attack and drop with the
+// attribute. So the HTML only names the extension by its place in the list
+// and carries the value percent-encoded; the attributes themselves are set
+// with DOM calls once the sanitiser has passed (applyExtensionAttributes).
 
 import { escapeHtml } from './escape.js';
 import { ownAttr } from '../own-mark.js';
@@ -28,25 +34,55 @@ function bodyTest(body) {
   return (ch) => allowed.has(ch);
 }
 
+const INDEX_ATTR = 'data-kyv-ext';
+// Lone surrogates cannot be percent-encoded.
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+const VALUE_ATTR = 'data-kyv-value';
+
 // camelCase keys become kebab-case attribute names, as the DOM's dataset
 // does; keys that would forge the renderer's own attributes are dropped.
 function datasetAttributes(dataset) {
-  let out = '';
+  const out = [];
   for (const [key, value] of Object.entries(dataset)) {
     if (!DATASET_KEY.test(key)) continue;
     const name = key.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`).toLowerCase();
     if (/^(?:md-|kyv-|message-id$)/.test(name)) continue;
-    out += ` data-${name}="${escapeHtml(value)}"`;
+    out.push([`data-${name}`, String(value)]);
   }
   return out;
 }
 
-function compile(ext) {
+// The attributes an extension's elements carry, in order.
+function hostAttributes(ext) {
+  return [
+    ['data-md-ext', ext.name],
+    ['data-md-action', ext.action],
+    ...(ext.display ? [['data-md-display', ext.display]] : []),
+    ...datasetAttributes(ext.dataset),
+  ];
+}
+
+// Gives the extension elements under root their attributes.
+export function applyExtensionAttributes(root, list = []) {
+  const owned = list.map(hostAttributes);
+  for (const el of root.querySelectorAll(`[${INDEX_ATTR}]`)) {
+    const attributes = owned[Number(el.getAttribute(INDEX_ATTR))] ?? [];
+    let value = '';
+    try {
+      value = decodeURIComponent(el.getAttribute(VALUE_ATTR) ?? '');
+    } catch {
+      // Never written otherwise than encoded.
+    }
+    el.removeAttribute(INDEX_ATTR);
+    el.removeAttribute(VALUE_ATTR);
+    for (const [name, text] of attributes) el.setAttribute(name, text);
+    el.setAttribute('data-md-value', value);
+  }
+}
+
+function compile(ext, index) {
   const classes = ['md-ext', ...(ext.className ?? '').split(/\s+/).filter((c) => CLASS_NAME.test(c))];
-  const attributes = `class="${escapeHtml(classes.join(' '))}"${ownAttr()}`
-    + ` data-md-ext="${escapeHtml(ext.name)}" data-md-action="${escapeHtml(ext.action)}"`
-    + (ext.display ? ` data-md-display="${escapeHtml(ext.display)}"` : '')
-    + datasetAttributes(ext.dataset);
+  const attributes = `class="${escapeHtml(classes.join(' '))}"${ownAttr()} ${INDEX_ATTR}="${index}"`;
 
   if (ext.type === 'delimiter') {
     return {
@@ -155,6 +191,6 @@ export default function extensions(md, list = []) {
 
   md.renderer.rules.md_extension = (tokens, idx) => {
     const { attributes, text, value } = tokens[idx].meta;
-    return `<span ${attributes} data-md-value="${escapeHtml(value)}">${escapeHtml(text)}</span>`;
+    return `<span ${attributes} ${VALUE_ATTR}="${encodeURIComponent(value.replace(LONE_SURROGATE, '\uFFFD'))}">${escapeHtml(text)}</span>`;
   };
 }
