@@ -240,13 +240,17 @@ TEST_F(RenderedMarkdownPage, aTallArticleScrollsToItsEndWithTheWebViewKeptSmall)
     EXPECT_GE(rendered.tileGeometry().bottom() + 2, rendered.height());
     const int belowTop = page.below->mapTo(page.area.viewport(), QPoint(0, 0)).y();
     EXPECT_LT(belowTop, page.area.viewport()->height());
-    // The page's last text is inside the tile's bottom.
-    const int lastBottom
-        = evaluate(
-              page.webPage(),
-              QStringLiteral("Math.round(document.querySelector('.markdown-body').lastElementChild.lastElementChild"
-                             ".getBoundingClientRect().bottom)"))
-              .toInt();
+    // The page's last text is inside the tile's bottom. Block wrappers may
+    // have no box of their own: the last element that has one counts.
+    const int lastBottom = evaluate(page.webPage(), QStringLiteral(R"((function () {
+  var all = document.querySelector('.markdown-body').querySelectorAll('*');
+  for (var i = all.length - 1; i >= 0; --i) {
+    var box = all[i].getBoundingClientRect();
+    if (box.height > 0) return Math.round(box.bottom);
+  }
+  return 0;
+})())"))
+                               .toInt();
     EXPECT_GT(lastBottom, 0);
     EXPECT_LE(lastBottom, rendered.tileGeometry().height());
 
