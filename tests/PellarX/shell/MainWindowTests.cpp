@@ -3,6 +3,8 @@
 #include <PellarX/app/AppModel.h>
 #include <PellarX/app/LanguageWatcher.h>
 #include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/settings/SettingsActions.h>
+#include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/shell/Feed.h>
 #include <PellarX/shell/FeedColumn.h>
 #include <PellarX/shell/FeedController.h>
@@ -20,6 +22,7 @@
 #include <PellarKit/publishing/Topics.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -223,6 +226,30 @@ TEST_F(MainWindowTest, anInterfaceLanguageChosenWhileNoWindowIsOpenReachesTheNex
     ASSERT_TRUE(QTest::qWaitFor([&] { return PellarKit::L10n::language() == PellarKit::AppLanguage::ja; }, 5000));
     EXPECT_EQ(w.menuBar()->actions().at(1)->text(), QStringLiteral("表示"));
     EXPECT_EQ(watcher.choice(), QStringLiteral("ja"));
+    watcher.setChoice(QStringLiteral("system"));
+}
+
+TEST_F(MainWindowTest, aLanguageChosenInTheSettingsReTranslatesEveryOpenWindow)
+{
+    LanguageWatcher watcher(PellarKit::Defaults::standard());
+    auto &w = open();
+    SettingsActions actions;
+    actions.setLanguageChoice = [&watcher](const QString &choice) { watcher.setChoice(choice); };
+    SettingsWindow settings(*model, actions);
+    settings.show();
+
+    auto *picker = settings.findChild<QComboBox *>(QStringLiteral("languagePicker"));
+    ASSERT_NE(picker, nullptr);
+    const int german = picker->findData(QStringLiteral("de"));
+    ASSERT_GE(german, 0);
+    picker->setCurrentIndex(german);
+    emit picker->activated(german);
+
+    EXPECT_EQ(PellarKit::L10n::language(), PellarKit::AppLanguage::de);
+    EXPECT_EQ(w.menuBar()->actions().at(1)->text(), QStringLiteral("Darstellung"));
+    EXPECT_EQ(w.feedColumn()->findChild<QLabel *>(QStringLiteral("feedTitle"))->text(), QStringLiteral("Neueste"));
+    EXPECT_EQ(settings.windowTitle(), PellarKit::L10n::text("mac.settings.title"));
+    EXPECT_NE(settings.windowTitle(), QStringLiteral("Settings"));
     watcher.setChoice(QStringLiteral("system"));
 }
 
