@@ -1,7 +1,7 @@
 // Start-up and scrolling of the reader's main window against the sample
 // service on loopback, each beside its floor, in one run. See README.md.
+#include <PellarX/app/ProgramStart.h>
 #include <PellarX/app/ReaderApp.h>
-#include <PellarX/app/UrlSchemes.h>
 #include <PellarX/shell/ArticleRow.h>
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/FeedColumn.h>
@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,8 +58,9 @@ void say(const char *line)
 // Reports once the feed list has painted a frame with rows in it.
 class FirstRows final : public QObject {
 public:
-    explicit FirstRows(PellarX::FeedColumn &column)
+    explicit FirstRows(PellarX::FeedColumn &column, const QElapsedTimer &clock)
         : m_column(column)
+        , m_clock(clock)
     {
         column.list()->viewport()->installEventFilter(this);
     }
@@ -70,6 +70,8 @@ public:
         if (event->type() == QEvent::Paint && !m_done && m_column.shownState() == QStringLiteral("list")
             && m_column.rows()->rowCount() > 0) {
             m_done = true;
+            if (qEnvironmentVariableIsSet("PHASES"))
+                fprintf(stderr, "painted %lld\n", m_clock.elapsed());
             QTimer::singleShot(0, [] {
                 say("painted");
                 QCoreApplication::quit();
@@ -80,6 +82,7 @@ public:
 
 private:
     PellarX::FeedColumn &m_column;
+    const QElapsedTimer &m_clock;
     bool m_done = false;
 };
 
@@ -87,9 +90,9 @@ int childStartup(int argc, char **argv, const QString &base)
 {
     QElapsedTimer t;
     t.start();
-    PellarX::registerUrlSchemes();
+    PellarX::prepareProgram();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pellarx"));
+    PellarX::describeProgram();
     if (qEnvironmentVariableIsSet("PHASES"))
         fprintf(stderr, "app %lld\n", t.elapsed());
     PellarX::ReaderApp reader(loopback(base));
@@ -98,7 +101,7 @@ int childStartup(int argc, char **argv, const QString &base)
     auto &window = reader.openMainWindow();
     if (qEnvironmentVariableIsSet("PHASES"))
         fprintf(stderr, "window %lld\n", t.elapsed());
-    FirstRows watch(*window.feedColumn());
+    FirstRows watch(*window.feedColumn(), t);
     return app.exec();
 }
 
@@ -122,9 +125,9 @@ std::vector<double> scrollFrames(QAbstractItemView &view)
 
 int childScroll(int argc, char **argv, const QString &base)
 {
-    PellarX::registerUrlSchemes();
+    PellarX::prepareProgram();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pellarx"));
+    PellarX::describeProgram();
     PellarX::ReaderApp reader(loopback(base));
     auto &window = reader.openMainWindow();
     auto &feed = window.feed();
@@ -173,10 +176,9 @@ int childScroll(int argc, char **argv, const QString &base)
 // article selected, in English and in Japanese: for looking at, not timed.
 int childShots(int argc, char **argv, const QString &base, const QString &folder)
 {
-    PellarX::registerUrlSchemes();
+    PellarX::prepareProgram();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pellarx"));
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    PellarX::describeProgram();
     PellarX::ReaderApp reader(loopback(base));
     auto &window = reader.openMainWindow();
     QEventLoop loop;

@@ -1,0 +1,36 @@
+#include "ProgramStart.h"
+
+#include "UrlSchemes.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <unistd.h>
+
+namespace PellarX {
+
+void prepareProgram()
+{
+    // The web views' schemes count only when registered before the
+    // application object exists.
+    registerUrlSchemes();
+    // The web engine refuses to start its sandbox as root; ordinary users keep it.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void describeProgram()
+{
+    QApplication::setApplicationName(QStringLiteral("pellarx"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pellar X"));
+    QApplication::setApplicationVersion(QStringLiteral(PELLARX_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("com.ardenwick.PellarX"));
+    // The interface's symbols come from a symbolic icon theme; desktops
+    // without a theme of their own fall back to Adwaita's.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.ardenwick.PellarX"),
+                                                 QIcon(QStringLiteral(":/pellarx/marks/AppMark.png"))));
+}
+
+} // namespace PellarX
