@@ -184,29 +184,38 @@ TEST_F(RenderedMarkdownPage, skeletonUntilTheFirstHeightThenANewPageForANewFont)
 }
 
 // The reading themes' paragraph and list-item gaps are vertical: body text
-// starts at the column's edge with the headings and code in both typefaces.
+// starts at the column's edge with the headings and code in both typefaces;
+// a task's box stands apart from its text.
 TEST_F(RenderedMarkdownPage, paragraphsLineUpWithHeadingsAndCode)
 {
     for (const ReadingFont font : {ReadingFont::classic, ReadingFont::clear}) {
         Settings s;
         s.settings.setReadingFont(font);
-        Page page(QStringLiteral("## Heading\n\nA paragraph.\n\n```\ncode\n```\n\n- an item\n\nLast."), s.settings);
+        Page page(QStringLiteral("## Heading\n\nA paragraph.\n\n```\ncode\n```\n\n- an item\n\n- [ ] a task\n\nLast."),
+                  s.settings);
         ASSERT_TRUE(page.waitForHeight());
         const QString lefts = evaluate(page.webPage(), QStringLiteral(R"((function () {
   var left = function (selector) { return Math.round(document.querySelector(selector).getBoundingClientRect().left); };
   var item = document.querySelector('li');
   var list = item.parentElement;
-  return [left('h2'), left('p'), left('pre'), item.getBoundingClientRect().right === list.getBoundingClientRect().right].join(' ');
+  var task = document.querySelector('.task-list-item');
+  var box = task.querySelector('input');
+  var text = document.createRange();
+  text.selectNodeContents(box.nextSibling);
+  var gap = Math.round(text.getBoundingClientRect().left - box.getBoundingClientRect().right);
+  return [left('h2'), left('p'), left('pre'), item.getBoundingClientRect().right === list.getBoundingClientRect().right, gap].join(' ');
 })())"))
                                   .toString();
         std::vector<std::string> parts;
         for (const QString &part : lefts.split(QLatin1Char(' ')))
             parts.push_back(part.toStdString());
-        ASSERT_EQ(parts.size(), 4) << lefts.toStdString();
+        ASSERT_EQ(parts.size(), 5) << lefts.toStdString();
         EXPECT_EQ(parts[0], parts[1]) << lefts.toStdString();
         // A code block's outline may sit a pixel inside.
         EXPECT_LE(std::abs(std::stoi(parts[0]) - std::stoi(parts[2])), 1) << lefts.toStdString();
         EXPECT_EQ(parts[3], "true") << lefts.toStdString();
+        // A task's box keeps the theme's room from its text.
+        EXPECT_GE(std::stoi(parts[4]), 6) << lefts.toStdString();
     }
 }
 
