@@ -25,6 +25,8 @@ void describeProgram()
     QApplication::setApplicationName(QStringLiteral("pellarx"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pellar X"));
     QApplication::setApplicationVersion(QStringLiteral(PELLARX_VERSION));
+    // Read by the suggestion call, beside the version, as the about pane shows them.
+    qApp->setProperty("buildNumber", QStringLiteral(PELLARX_BUILD_NUMBER));
     QApplication::setDesktopFileName(QStringLiteral("com.ardenwick.PellarX"));
     // The interface's symbols come from a symbolic icon theme; desktops
     // without a theme of their own fall back to Adwaita's.
