@@ -2,6 +2,7 @@
 
 #include "ArticlePage.h"
 #include "ContentLanguage.h"
+#include "ReadingStack.h"
 #include "ReadingToolbar.h"
 #include "ReportSheet.h"
 
@@ -198,12 +199,7 @@ void ArticleView::sync()
                                                       PellarKit::L10n::language());
         m_page = new ArticlePage(
             m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr, m_settings);
-        m_scroll = new QScrollArea;
-        m_scroll->setObjectName(QStringLiteral("article.scroll"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll = ReadingStack::scrollArea(QStringLiteral("article.scroll"));
         m_scroll->setWidget(m_page);
         m_scroll->verticalScrollBar()->setSingleStep(40);
         // A refreshed article keeps the reader's place as far as it can.
@@ -224,13 +220,7 @@ void ArticleView::sync()
         next = new SkeletonPaper;
         break;
     }
-    m_content->addWidget(next);
-    m_content->setCurrentWidget(next);
-    if (m_current) {
-        m_content->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = next;
+    ReadingStack::swapIn(*m_content, m_current, next);
 }
 
 void ArticleView::setBack(Back back)

@@ -2,6 +2,7 @@
 
 #include "NoticeBox.h"
 #include "ReadingFonts.h"
+#include "ReadingStack.h"
 #include "ReadingToolbar.h"
 #include "RelatedRow.h"
 
@@ -302,12 +303,7 @@ void AuthorView::sync()
         stack->addLayout(indicatorRow);
         stack->addStretch(1);
 
-        m_scroll = new QScrollArea;
-        m_scroll->setObjectName(QStringLiteral("author.scroll"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll = ReadingStack::scrollArea(QStringLiteral("author.scroll"));
         // The column sizes itself for its width inside a layout.
         auto *holder = new QWidget;
         auto *holderLayout = new QVBoxLayout(holder);
@@ -335,13 +331,7 @@ void AuthorView::sync()
         next = new SkeletonPaper;
         break;
     }
-    m_content->addWidget(next);
-    m_content->setCurrentWidget(next);
-    if (m_current) {
-        m_content->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = next;
+    ReadingStack::swapIn(*m_content, m_current, next);
 }
 
 void AuthorView::syncNotice()
