@@ -2,6 +2,7 @@
 
 #include "FolderTree.h"
 #include "Graphemes.h"
+#include "SpacesAndTabs.h"
 
 #include <PellarKit/localization/Format.h>
 #include <PellarKit/localization/ICURegex.h>
@@ -48,23 +49,11 @@ std::vector<QString> splitLines(const QString &text, bool keepEmpty)
     return lines;
 }
 
-QString trimmedOfSpacesAndTabs(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
-
 // Keys and kind names compare without surrounding blanks, ASCII letters in
 // either case, and after NFC, so composed and decomposed accents agree.
 QString normalizedKey(const QString &key)
 {
-    QString out = trimmedOfSpacesAndTabs(key).normalized(QString::NormalizationForm_C);
+    QString out = SpacesAndTabs::trimmed(key).normalized(QString::NormalizationForm_C);
     for (QChar &c : out) {
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + ('a' - 'A'));
@@ -220,7 +209,7 @@ std::optional<TemplateText> templateFrom(const QString &type, const QString &con
             continue;
         }
         if (!inFence && startsWith(*heading, line))
-            headings.push_back(trimmedOfSpacesAndTabs(line));
+            headings.push_back(SpacesAndTabs::trimmed(line));
     }
 
     // The skeleton keeps as many leading headings as fit; sizes add up so a

@@ -1,6 +1,7 @@
 #include "NoteText.h"
 
 #include "Graphemes.h"
+#include "SpacesAndTabs.h"
 
 #include <PellarKit/localization/ICURegex.h>
 #include <PellarKit/localization/ICUString.h>
@@ -14,18 +15,6 @@
 namespace PellarKit::NoteText {
 
 namespace {
-
-QString trimmedOfBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
 
 // Removes one match of the pattern at the start of the text.
 QString withoutLeading(const icu::RegexPattern &pattern, const QString &text)
@@ -52,7 +41,7 @@ QString title(const QString &content)
     // with Windows line endings gives no title ending in "\r".
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
     for (const QString &raw : content.split(lineEnd, Qt::SkipEmptyParts)) {
-        const QString line = trimmedOfBlanks(raw);
+        const QString line = SpacesAndTabs::trimmed(raw);
         if (line.isEmpty())
             continue;
         bool skipped = false;
@@ -65,9 +54,9 @@ QString title(const QString &content)
         text = withoutLeading(*listMarker, text);
         text = withoutLeading(*quoteMarker, text);
         text.remove(QStringLiteral("**")).remove(QStringLiteral("__")).remove(QLatin1Char('`'));
-        text = trimmedOfBlanks(text);
+        text = SpacesAndTabs::trimmed(text);
         if (Graphemes::count(text) > maxCharacters)
-            text = trimmedOfBlanks(Graphemes::first(text, maxCharacters - 1)) + QChar(0x2026);
+            text = SpacesAndTabs::trimmed(Graphemes::first(text, maxCharacters - 1)) + QChar(0x2026);
         return text;
     }
     return {};

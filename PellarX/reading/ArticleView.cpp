@@ -2,6 +2,8 @@
 
 #include "ArticlePage.h"
 #include "ContentLanguage.h"
+#include "ReadingStack.h"
+#include "ReadingToolbar.h"
 #include "ReportSheet.h"
 
 #include <PellarX/app/AppModel.h>
@@ -11,7 +13,6 @@
 #include <PellarX/shell/ProblemView.h>
 #include <PellarX/shell/SkeletonPaper.h>
 #include <PellarX/shell/StateMessage.h>
-#include <PellarX/shell/SymbolIcon.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
@@ -48,17 +49,6 @@ bool isGone(const std::exception_ptr &error)
     }
 }
 
-QToolButton *toolButton(const QString &objectName)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setIconSize(QSize(16, 16));
-    button->setPopupMode(QToolButton::InstantPopup);
-    return button;
-}
-
 } // namespace
 
 ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget *parent, ReadingSettings *settings,
@@ -69,9 +59,9 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     , m_navigate(std::move(navigate))
     , m_settings(settings)
     , m_opener(std::move(opener))
-    , m_back(toolButton(QStringLiteral("article.back")))
-    , m_share(toolButton(QStringLiteral("article.share")))
-    , m_more(toolButton(QStringLiteral("article.more")))
+    , m_back(ReadingToolbar::button(QStringLiteral("article.back")))
+    , m_share(ReadingToolbar::button(QStringLiteral("article.share")))
+    , m_more(ReadingToolbar::button(QStringLiteral("article.more")))
     , m_content(new QStackedLayout)
     , m_confirmation(new ConfirmationAlert(*this))
 {
@@ -96,18 +86,11 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &ArticleView::fillMoreMenu);
 
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(12, 6, 12, 0);
-    m_back->setPopupMode(QToolButton::DelayedPopup);
-    m_back->setVisible(false);
+    QHBoxLayout *toolbar = ReadingToolbar::row(*m_back, *m_share, *m_more);
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (m_backAction.go)
             m_backAction.go();
     });
-    toolbar->addWidget(m_back);
-    toolbar->addStretch(1);
-    toolbar->addWidget(m_share);
-    toolbar->addWidget(m_more);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -216,12 +199,7 @@ void ArticleView::sync()
                                                       PellarKit::L10n::language());
         m_page = new ArticlePage(
             m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr, m_settings);
-        m_scroll = new QScrollArea;
-        m_scroll->setObjectName(QStringLiteral("article.scroll"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll = ReadingStack::scrollArea(QStringLiteral("article.scroll"));
         m_scroll->setWidget(m_page);
         m_scroll->verticalScrollBar()->setSingleStep(40);
         // A refreshed article keeps the reader's place as far as it can.
@@ -242,13 +220,7 @@ void ArticleView::sync()
         next = new SkeletonPaper;
         break;
     }
-    m_content->addWidget(next);
-    m_content->setCurrentWidget(next);
-    if (m_current) {
-        m_content->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = next;
+    ReadingStack::swapIn(*m_content, m_current, next);
 }
 
 void ArticleView::setBack(Back back)
@@ -266,19 +238,9 @@ void ArticleView::showEvent(QShowEvent *event)
 void ArticleView::syncToolbar()
 {
     m_back->setVisible(m_backAction.available && m_backAction.available());
-    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
-                                             resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()),
-                                             devicePixelRatioF())));
-    const Appearance appearance = DesktopAppearance::shared().appearance();
-    const QColor ink = resolved(Palette::inkSoft(), appearance);
-    m_share->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("square.and.arrow.up"), 16, ink, devicePixelRatioF())));
-    m_more->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("ellipsis.circle"), 16, ink, devicePixelRatioF())));
+    ReadingToolbar::dress(*m_back, *m_share, *m_more, devicePixelRatioF());
     m_share->setText(L("x.share"));
-    m_share->setToolTip(L("x.share"));
-    m_share->setAccessibleName(L("x.share"));
     m_more->setText(L("more"));
-    m_more->setToolTip(L("more"));
-    m_more->setAccessibleName(L("more"));
     const bool enabled = hasAddress();
     m_share->setEnabled(enabled);
     m_more->setEnabled(enabled);

@@ -2,6 +2,8 @@
 
 #include "NoticeBox.h"
 #include "ReadingFonts.h"
+#include "ReadingStack.h"
+#include "ReadingToolbar.h"
 #include "RelatedRow.h"
 
 #include <PellarX/app/AppModel.h>
@@ -12,7 +14,6 @@
 #include <PellarX/shell/ReadingColumn.h>
 #include <PellarX/shell/SkeletonPaper.h>
 #include <PellarX/shell/StateMessage.h>
-#include <PellarX/shell/SymbolIcon.h>
 #include <PellarX/shell/WebLink.h>
 
 #include <PellarKit/client/APIError.h>
@@ -52,16 +53,6 @@ bool isGone(const std::exception_ptr &error)
     }
 }
 
-QToolButton *toolButton(const QString &objectName)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(16, 16));
-    button->setPopupMode(QToolButton::InstantPopup);
-    return button;
-}
-
 } // namespace
 
 AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent)
@@ -70,9 +61,9 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
     , m_id(std::move(id))
     , m_name(std::move(name))
     , m_navigate(std::move(navigate))
-    , m_back(toolButton(QStringLiteral("author.back")))
-    , m_share(toolButton(QStringLiteral("author.share")))
-    , m_more(toolButton(QStringLiteral("author.more")))
+    , m_back(ReadingToolbar::button(QStringLiteral("author.back")))
+    , m_share(ReadingToolbar::button(QStringLiteral("author.share")))
+    , m_more(ReadingToolbar::button(QStringLiteral("author.more")))
     , m_content(new QStackedLayout)
     , m_confirmation(new ConfirmationAlert(*this))
 {
@@ -93,18 +84,11 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &AuthorView::fillMoreMenu);
 
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(12, 6, 12, 0);
-    m_back->setPopupMode(QToolButton::DelayedPopup);
-    m_back->setVisible(false);
+    QHBoxLayout *toolbar = ReadingToolbar::row(*m_back, *m_share, *m_more);
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (m_backAction.go)
             m_backAction.go();
     });
-    toolbar->addWidget(m_back);
-    toolbar->addStretch(1);
-    toolbar->addWidget(m_share);
-    toolbar->addWidget(m_more);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -319,12 +303,7 @@ void AuthorView::sync()
         stack->addLayout(indicatorRow);
         stack->addStretch(1);
 
-        m_scroll = new QScrollArea;
-        m_scroll->setObjectName(QStringLiteral("author.scroll"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll = ReadingStack::scrollArea(QStringLiteral("author.scroll"));
         // The column sizes itself for its width inside a layout.
         auto *holder = new QWidget;
         auto *holderLayout = new QVBoxLayout(holder);
@@ -352,13 +331,7 @@ void AuthorView::sync()
         next = new SkeletonPaper;
         break;
     }
-    m_content->addWidget(next);
-    m_content->setCurrentWidget(next);
-    if (m_current) {
-        m_content->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    m_current = next;
+    ReadingStack::swapIn(*m_content, m_current, next);
 }
 
 void AuthorView::syncNotice()
@@ -396,17 +369,7 @@ void AuthorView::showEvent(QShowEvent *event)
 void AuthorView::syncToolbar()
 {
     m_back->setVisible(m_backAction.available && m_backAction.available());
-    m_back->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("chevron.left"), 16,
-                                             resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()),
-                                             devicePixelRatioF())));
-    const Appearance appearance = DesktopAppearance::shared().appearance();
-    const QColor ink = resolved(Palette::inkSoft(), appearance);
-    m_share->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("square.and.arrow.up"), 16, ink, devicePixelRatioF())));
-    m_more->setIcon(QIcon(SymbolIcon::pixmap(QStringLiteral("ellipsis.circle"), 16, ink, devicePixelRatioF())));
-    m_share->setToolTip(L("x.share"));
-    m_share->setAccessibleName(L("x.share"));
-    m_more->setToolTip(L("more"));
-    m_more->setAccessibleName(L("more"));
+    ReadingToolbar::dress(*m_back, *m_share, *m_more, devicePixelRatioF());
     // Shared only with an address that is a web page.
     m_share->setVisible(m_page && WebLink::isWeb(QUrl(m_page->author.url)));
     m_more->setEnabled(!moreEntries().isEmpty());

@@ -171,23 +171,10 @@ void MarkdownChatRenderViewController::scrollToBottom(bool animated)
 
 void MarkdownChatRenderViewController::contentHeight(std::function<void(double height)> done) const
 {
-    // The engine answers pending evaluations with nothing when a page is
-    // deleted, so the answer is passed on from the event loop, to a
-    // controller that still exists.
-    QPointer<MarkdownChatRenderViewController> self(const_cast<MarkdownChatRenderViewController *>(this));
-    m_webView->page()->runJavaScript(
+    MarkdownPageBridging::askContentHeight(
+        *m_webView->page(),
         QStringLiteral("window.MarkdownChatRenderer && window.MarkdownChatRenderer.getContentHeight()"),
-        [self, done = std::move(done)](const QVariant &result) {
-            if (!self)
-                return;
-            const int type = result.typeId();
-            const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
-                || type == QMetaType::UInt || type == QMetaType::ULongLong;
-            const double height = isNumber ? result.toDouble() : 0;
-            QMetaObject::invokeMethod(
-                self.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); },
-                Qt::QueuedConnection);
-        });
+        const_cast<MarkdownChatRenderViewController *>(this), std::move(done));
 }
 
 void MarkdownChatRenderViewController::contentSizeCategoryDidChange() { applyFontSize(); }
@@ -417,15 +404,10 @@ void MarkdownChatRenderViewController::send(const PendingCommand &command)
 void MarkdownChatRenderViewController::evaluate(const QString &expression)
 {
     ++m_commandEvaluations;
-    QPointer<MarkdownChatRenderViewController> self(this);
     const quint64 generation = m_pageGeneration;
-    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(expression),
-                                     [self, generation](const QVariant &result) {
-                                         if (!self || generation != self->m_pageGeneration)
-                                             return;
-                                         if (auto failure = MarkdownPageBridging::guardedFailure(result))
-                                             self->raise(MarkdownChatRenderEvent::error(*failure));
-                                     });
+    MarkdownPageBridging::evaluateGuarded(
+        *m_webView->page(), expression, this, [this, generation] { return generation == m_pageGeneration; },
+        [this](const MarkdownRenderError &failure) { raise(MarkdownChatRenderEvent::error(failure)); });
 }
 
 void MarkdownChatRenderViewController::loadFirstPage()
@@ -440,18 +422,12 @@ void MarkdownChatRenderViewController::loadPage()
     const quint64 generation = ++m_pageGeneration;
     setRendererReady(false);
     MarkdownWebPage &page = livePage();
-    // The page is served on our scheme, where a package that cannot be
-    // produced would only be a failed load; opening it here first gives the
-    // host the reason.
-    try {
-        [[maybe_unused]] const QString html = m_packages.renderPageHtml();
-    } catch (...) {
-        const MarkdownRenderError error = makeRenderError(std::current_exception(), Reason::unknown);
-        qCWarning(lcChat).noquote() << "the render page cannot be produced:" << error.description();
+    if (const auto error = MarkdownPageBridging::renderPageFailure(m_packages)) {
+        qCWarning(lcChat).noquote() << "the render page cannot be produced:" << error->description();
         QPointer<MarkdownChatRenderViewController> self(this);
-        raise(MarkdownChatRenderEvent::error(error));
+        raise(MarkdownChatRenderEvent::error(*error));
         if (self && generation == m_pageGeneration)
-            page.showFallbackPage(error.message());
+            page.showFallbackPage(error->message());
         return;
     }
     page.loadRenderPage();
@@ -539,15 +515,8 @@ void MarkdownChatRenderViewController::recoverFromTermination()
 
 MarkdownWebPage &MarkdownChatRenderViewController::livePage()
 {
-    // A page whose render process died is never navigated again (see
-    // MarkdownWebView::renewPage()).
-    if (m_pageDied) {
-        m_pageDied = false;
-        m_webView->markdownPage()->disconnect(this);
-        m_webView->markdownPage()->disconnect(m_bridge.get());
-        attach(m_webView->renewPage());
-    }
-    return *m_webView->markdownPage();
+    return MarkdownPageBridging::livePage(*m_webView, m_pageDied, {this, m_bridge.get()},
+                                          [this](MarkdownWebPage &page) { attach(page); });
 }
 
 void MarkdownChatRenderViewController::attach(MarkdownWebPage &page)

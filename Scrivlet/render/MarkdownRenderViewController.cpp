@@ -123,23 +123,8 @@ void MarkdownRenderViewController::reload()
 
 void MarkdownRenderViewController::contentHeight(std::function<void(double height)> done) const
 {
-    // The engine answers every pending evaluation, with nothing, when a page
-    // is deleted: at teardown, and when a page whose process died is
-    // replaced in the middle of a page load. So the answer is passed on from
-    // the event loop, to a controller that still exists.
-    QPointer<MarkdownRenderViewController> self(const_cast<MarkdownRenderViewController *>(this));
-    m_webView->page()->runJavaScript(
-        QStringLiteral("window.getContentHeight()"), [self, done = std::move(done)](const QVariant &result) {
-            if (!self)
-                return;
-            const int type = result.typeId();
-            const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
-                || type == QMetaType::UInt || type == QMetaType::ULongLong;
-            const double height = isNumber ? result.toDouble() : 0;
-            QMetaObject::invokeMethod(
-                self.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); },
-                Qt::QueuedConnection);
-        });
+    MarkdownPageBridging::askContentHeight(*m_webView->page(), QStringLiteral("window.getContentHeight()"),
+                                           const_cast<MarkdownRenderViewController *>(this), std::move(done));
 }
 
 void MarkdownRenderViewController::contentSizeCategoryDidChange() { applyFontSize(); }
@@ -211,15 +196,10 @@ void MarkdownRenderViewController::callPage(const QString &function, const QJson
 
 void MarkdownRenderViewController::evaluate(const QString &expression)
 {
-    QPointer<MarkdownRenderViewController> self(this);
     const quint64 generation = m_pageGeneration;
-    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(expression),
-                                     [self, generation](const QVariant &result) {
-                                         if (!self || generation != self->m_pageGeneration)
-                                             return;
-                                         if (auto failure = MarkdownPageBridging::guardedFailure(result))
-                                             self->raise(MarkdownRenderEvent::error(*failure));
-                                     });
+    MarkdownPageBridging::evaluateGuarded(
+        *m_webView->page(), expression, this, [this, generation] { return generation == m_pageGeneration; },
+        [this](const MarkdownRenderError &failure) { raise(MarkdownRenderEvent::error(failure)); });
 }
 
 void MarkdownRenderViewController::loadFirstPage()
@@ -241,17 +221,11 @@ void MarkdownRenderViewController::loadPage()
     const quint64 generation = ++m_pageGeneration;
     setRendererReady(false);
     MarkdownWebPage &page = livePage();
-    // The page is served on our scheme, where a package that cannot be
-    // produced would only be a failed load; opening it here first gives the
-    // host the reason.
-    try {
-        [[maybe_unused]] const QString html = m_packages.renderPageHtml();
-    } catch (...) {
-        const MarkdownRenderError error = makeRenderError(std::current_exception(), Reason::unknown);
-        qCWarning(lcController).noquote() << "the render page cannot be produced:" << error.description();
-        raise(MarkdownRenderEvent::error(error));
+    if (const auto error = MarkdownPageBridging::renderPageFailure(m_packages)) {
+        qCWarning(lcController).noquote() << "the render page cannot be produced:" << error->description();
+        raise(MarkdownRenderEvent::error(*error));
         if (self && generation == m_pageGeneration)
-            page.showFallbackPage(error.message());
+            page.showFallbackPage(error->message());
         return;
     }
     m_bridge->prepareLoad(page, generation);
@@ -320,14 +294,8 @@ void MarkdownRenderViewController::recoverFromTermination()
 
 MarkdownWebPage &MarkdownRenderViewController::livePage()
 {
-    if (m_pageDied) {
-        m_pageDied = false;
-        m_webView->markdownPage()->disconnect(this);
-        m_webView->markdownPage()->disconnect(m_bridge.get());
-        MarkdownWebPage &page = m_webView->renewPage();
-        attach(page);
-    }
-    return *m_webView->markdownPage();
+    return MarkdownPageBridging::livePage(*m_webView, m_pageDied, {this, m_bridge.get()},
+                                          [this](MarkdownWebPage &page) { attach(page); });
 }
 
 void MarkdownRenderViewController::attach(MarkdownWebPage &page)

@@ -2,12 +2,20 @@
 
 #include "MarkdownInteractionRules.h"
 #include "MarkdownLinkOpener.h"
+#include "MarkdownWebPage.h"
+#include "MarkdownWebView.h"
 #include <Scrivlet/core/MarkdownPlatformError.h>
+#include <Scrivlet/packages/MarkdownRenderPackages.h>
 
 #include <QMetaEnum>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+
+#include <cmath>
+#include <exception>
 
 namespace Scrivlet::MarkdownPageBridging {
 
@@ -34,6 +42,58 @@ std::optional<MarkdownRenderError> guardedFailure(const QVariant &result)
                                         QStringLiteral("A JavaScript exception occurred: ")
                                             + answer.value(QStringLiteral("exception")).toString());
     return makeRenderError(failure, MarkdownRenderError::Reason::renderFailed);
+}
+
+void evaluateGuarded(QWebEnginePage &page, const QString &expression, QObject *receiver,
+                     std::function<bool()> isCurrent, std::function<void(const MarkdownRenderError &)> onFailure)
+{
+    page.runJavaScript(guardedScript(expression),
+                       [guard = QPointer<QObject>(receiver), isCurrent = std::move(isCurrent),
+                        onFailure = std::move(onFailure)](const QVariant &result) {
+                           if (!guard || !isCurrent())
+                               return;
+                           if (auto failure = guardedFailure(result))
+                               onFailure(*failure);
+                       });
+}
+
+void askContentHeight(QWebEnginePage &page, const QString &expression, QObject *receiver,
+                      std::function<void(double height)> done)
+{
+    page.runJavaScript(
+        expression, [guard = QPointer<QObject>(receiver), done = std::move(done)](const QVariant &result) {
+            if (!guard)
+                return;
+            const int type = result.typeId();
+            const bool isNumber = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
+                || type == QMetaType::UInt || type == QMetaType::ULongLong;
+            const double height = isNumber ? result.toDouble() : 0;
+            QMetaObject::invokeMethod(
+                guard.data(), [done, height = std::isfinite(height) ? height : 0] { done(height); },
+                Qt::QueuedConnection);
+        });
+}
+
+std::optional<MarkdownRenderError> renderPageFailure(const MarkdownRenderPackages &packages)
+{
+    try {
+        [[maybe_unused]] const QString html = packages.renderPageHtml();
+    } catch (...) {
+        return makeRenderError(std::current_exception(), MarkdownRenderError::Reason::unknown);
+    }
+    return std::nullopt;
+}
+
+MarkdownWebPage &livePage(MarkdownWebView &view, bool &pageDied, std::initializer_list<const QObject *> listeners,
+                          const std::function<void(MarkdownWebPage &)> &attach)
+{
+    if (pageDied) {
+        pageDied = false;
+        for (const QObject *listener : listeners)
+            view.markdownPage()->disconnect(listener);
+        attach(view.renewPage());
+    }
+    return *view.markdownPage();
 }
 
 Message parseMessage(const QString &handlerName, const QJsonValue &body)

@@ -10,10 +10,19 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QObject;
 class QUrl;
 class QWebEngineLoadingInfo;
+class QWebEnginePage;
+
+namespace Scrivlet {
+class MarkdownRenderPackages;
+class MarkdownWebPage;
+class MarkdownWebView;
+} // namespace Scrivlet
 
 // What the document and chat controllers share of talking to their page:
 // how a call is guarded, how its failure comes back, how a message of the
@@ -30,6 +39,30 @@ struct Message final {
 QString guardedScript(const QString &expression);
 // The render failure a guarded evaluation answered with, if it threw.
 std::optional<MarkdownRenderError> guardedFailure(const QVariant &result);
+// Runs the expression guarded in page and hands what it threw to onFailure,
+// unless receiver is gone or isCurrent() no longer holds when the answer
+// comes: an answer meant for an earlier page is dropped.
+void evaluateGuarded(QWebEnginePage &page, const QString &expression, QObject *receiver,
+                     std::function<bool()> isCurrent, std::function<void(const MarkdownRenderError &)> onFailure);
+// Asks page for its content height with expression. The engine answers
+// every pending evaluation, with nothing, when a page is deleted: at
+// teardown, and when a page whose process died is replaced in the middle of
+// a load. So the answer, a finite number or else 0, is passed on to done
+// from the event loop, while receiver still exists.
+void askContentHeight(QWebEnginePage &page, const QString &expression, QObject *receiver,
+                      std::function<void(double height)> done);
+
+// Why the render page cannot be produced from packages, or nothing when it
+// can. The page is served on our scheme, where a package that cannot be
+// produced would only be a failed load; asking first gives the host the
+// reason.
+std::optional<MarkdownRenderError> renderPageFailure(const MarkdownRenderPackages &packages);
+// The view's page, first replaced by a fresh one when pageDied (which is
+// then cleared): a page whose render process died is never navigated again
+// (see MarkdownWebView::renewPage()). The listeners are cut from the dead
+// page and attach is handed the new one.
+MarkdownWebPage &livePage(MarkdownWebView &view, bool &pageDied, std::initializer_list<const QObject *> listeners,
+                          const std::function<void(MarkdownWebPage &)> &attach);
 
 // The action is the body's "action" when it is a string, else the
 // handler's name; the payload is the body's "payload" when it is an object,

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 using namespace Qt::StringLiterals;
 
 namespace ScrivletTest {
@@ -148,6 +150,29 @@ QString copyTestFont(const QTemporaryDir &folder, const QString &fileName)
     if (!QFile::copy(found.next(), target))
         ADD_FAILURE() << "cannot copy the test font";
     return target;
+}
+
+QJsonArray recordedCalls(QWebEnginePage &page)
+{
+    return QJsonDocument::fromJson(evaluate(page, u"JSON.stringify(window.calls)"_s).toString().toUtf8()).array();
+}
+
+void postSyncMark(QWebEnginePage &page, int mark)
+{
+    evaluate(page, uR"(window.webkit.messageHandlers.iOSHandler.postMessage(
+  { version: '1.0.0', action: 'scrivletTestSync', payload: { mark: %1 } }); true)"_s.arg(mark));
+}
+
+bool isSyncMark(const Scrivlet::MarkdownRenderAction *action, int mark)
+{
+    const auto *custom = action ? action->as<Scrivlet::MarkdownRenderAction::Custom>() : nullptr;
+    return custom && custom->name == u"scrivletTestSync" && custom->payload.value(u"mark"_s).toInt() == mark;
+}
+
+bool killRenderProcess(QWebEnginePage &page)
+{
+    const qint64 pid = page.renderProcessPid();
+    return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
 }
 
 } // namespace ScrivletTest

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <Scrivlet/core/MarkdownRenderAction.h>
 #include <Scrivlet/packages/MarkdownRenderPackages.h>
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
@@ -47,6 +49,15 @@ bool waitForFrames(QWebEnginePage &page);
 // The JSON value a promise-valued expression resolves to; a rejection gives
 // an object with "thrown".
 QJsonObject awaitObject(QWebEnginePage &page, const QString &promiseExpression);
+// The calls the test page recorded in window.calls.
+QJsonArray recordedCalls(QWebEnginePage &page);
+// Has the page post a "scrivletTestSync" message carrying mark, behind
+// whatever the page has sent so far.
+void postSyncMark(QWebEnginePage &page, int mark);
+// Whether action is the page's "scrivletTestSync" message carrying mark.
+bool isSyncMark(const Scrivlet::MarkdownRenderAction *action, int mark);
+// Kills the page's render process; whether there was one to kill.
+bool killRenderProcess(QWebEnginePage &page);
 
 // A Debian font file (DejaVu Sans, from fonts-dejavu-core) copied into folder
 // under fileName; its path.

@@ -138,6 +138,22 @@ json withoutOwner(json record)
     return record;
 }
 
+// The records kept, each as shaped, newest first by key (a time in
+// milliseconds on the shaped record).
+json newestFirst(const std::map<std::string, json> &records, const std::function<bool(const json &)> &keep,
+                 const std::function<json(const json &)> &shape, const char *key)
+{
+    auto list = json::array();
+    for (const auto &[id, record] : records) {
+        if (keep(record))
+            list.push_back(shape(record));
+    }
+    std::sort(list.begin(), list.end(), [key](const json &a, const json &b) {
+        return a.at(key).get<std::int64_t>() > b.at(key).get<std::int64_t>();
+    });
+    return list;
+}
+
 json folderRecord(const NotesState &state, const Folder &folder)
 {
     const auto files = std::count_if(state.notes.begin(), state.notes.end(), [&](const auto &entry) {
@@ -808,14 +824,9 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   const auto *note = noteOf(*state, *call.userId, call.param("id"));
                   if (!note)
                       return notFound("No such note.");
-                  auto shares = json::array();
-                  for (const auto &[id, share] : state->shares) {
-                      if (share.at("artifact_id") == note->id)
-                          shares.push_back(withoutOwner(share));
-                  }
-                  std::sort(shares.begin(), shares.end(), [](const json &a, const json &b) {
-                      return a.at("created_at").get<std::int64_t>() > b.at("created_at").get<std::int64_t>();
-                  });
+                  const json shares = newestFirst(
+                      state->shares, [note](const json &share) { return share.at("artifact_id") == note->id; },
+                      [](const json &record) { return withoutOwner(record); }, "created_at");
                   return Reply::envelope({{"shares", shares}});
               })
         .requiresSession();
@@ -927,28 +938,21 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   const auto *note = noteOf(*state, *call.userId, call.param("id"));
                   if (!note)
                       return notFound("No such note.");
-                  auto list = json::array();
-                  for (const auto &[id, item] : state->feedback) {
-                      if (item.at("artifact_id") == note->id)
-                          list.push_back(feedbackRecord(*state, item));
-                  }
-                  std::sort(list.begin(), list.end(), [](const json &a, const json &b) {
-                      return a.at("created_at").get<std::int64_t>() > b.at("created_at").get<std::int64_t>();
-                  });
+                  const json list = newestFirst(
+                      state->feedback, [note](const json &item) { return item.at("artifact_id") == note->id; },
+                      [&state](const json &record) { return feedbackRecord(*state, record); }, "created_at");
                   return Reply::envelope({{"feedback", list}});
               })
         .requiresSession();
 
     api.route("GET", base + "/feedback",
               [state](const Call &call) {
-                  auto list = json::array();
-                  for (const auto &[id, item] : state->feedback) {
-                      if (item.at("user_id") == *call.userId && item.at("status") == "open")
-                          list.push_back(feedbackRecord(*state, item));
-                  }
-                  std::sort(list.begin(), list.end(), [](const json &a, const json &b) {
-                      return a.at("created_at").get<std::int64_t>() > b.at("created_at").get<std::int64_t>();
-                  });
+                  const json list = newestFirst(
+                      state->feedback,
+                      [&call](const json &item) {
+                          return item.at("user_id") == *call.userId && item.at("status") == "open";
+                      },
+                      [&state](const json &record) { return feedbackRecord(*state, record); }, "created_at");
                   return pageOf(call, list, listLimit);
               })
         .requiresSession();
@@ -982,14 +986,9 @@ void addTidyRoutes(Router &api, const std::shared_ptr<NotesState> &state)
 {
     api.route("GET", base + "/tidy",
               [state](const Call &call) {
-                  auto list = json::array();
-                  for (const auto &[id, proposal] : state->tidy) {
-                      if (proposal.at("user_id") == *call.userId)
-                          list.push_back(tidySummaryRecord(proposal));
-                  }
-                  std::sort(list.begin(), list.end(), [](const json &a, const json &b) {
-                      return a.at("created_at").get<std::int64_t>() > b.at("created_at").get<std::int64_t>();
-                  });
+                  const json list = newestFirst(
+                      state->tidy, [&call](const json &proposal) { return proposal.at("user_id") == *call.userId; },
+                      [](const json &record) { return tidySummaryRecord(record); }, "created_at");
                   return Reply::envelope({{"proposals", list}});
               })
         .requiresSession();
@@ -1161,14 +1160,10 @@ void addAccountRoutes(Router &api, const std::shared_ptr<NotesState> &state)
 
     api.route("GET", base + "/connections",
               [state](const Call &call) {
-                  auto list = json::array();
-                  for (const auto &[id, connection] : state->connections) {
-                      if (connection.at("user_id") == *call.userId)
-                          list.push_back(withoutOwner(connection));
-                  }
-                  std::sort(list.begin(), list.end(), [](const json &a, const json &b) {
-                      return a.at("last_used_at").get<std::int64_t>() > b.at("last_used_at").get<std::int64_t>();
-                  });
+                  const json list = newestFirst(
+                      state->connections,
+                      [&call](const json &connection) { return connection.at("user_id") == *call.userId; },
+                      [](const json &record) { return withoutOwner(record); }, "last_used_at");
                   return Reply::envelope({{"connections", list}});
               })
         .requiresSession();

@@ -1,4 +1,5 @@
 #include "app/ModelTestSupport.h"
+#include "app/SignInWindowSupport.h"
 
 #include <PellarX/account/AppleCredential.h>
 #include <PellarX/account/AppleSignInButton.h>
@@ -255,34 +256,12 @@ TEST_F(SignInSheetFlow, aSendThatFailsKeepsTheStepAndEscapeCloses)
 
 class SignInSheetBrowser : public SignInSheetFlow {
 protected:
-    static SignInWindow *openWindow()
-    {
-        SignInWindow *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (auto *widget : QApplication::topLevelWidgets()) {
-                    if (auto *window = qobject_cast<SignInWindow *>(widget); window && window->isVisible())
-                        found = window;
-                }
-                return found != nullptr;
-            },
-            10000);
-        return found;
-    }
+    static SignInWindow *openWindow() { return PellarXTest::SignInWindowSupport::openWindow(); }
 
     static void press(SignInWindow *window, const QString &button)
     {
-        auto *page = window->view()->page();
-        bool ready = false;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                page->runJavaScript(QStringLiteral("!!document.getElementById('%1')").arg(button),
-                                    [&ready](const QVariant &result) { ready = result.toBool(); });
-                QTest::qWait(50);
-                return ready;
-            },
-            20000));
-        page->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(button));
+        ASSERT_TRUE(PellarXTest::SignInWindowSupport::waitForButton(window, button));
+        PellarXTest::SignInWindowSupport::click(window, button);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "SignInWindowSupport.h"
 
 #include <PellarX/app/AppModel.h>
 #include <PellarX/app/AuthorizationError.h>
@@ -120,36 +121,14 @@ TEST(BrowserSignInProof, thePageGoesOnlyToTheWebAndTheCallback)
 
 class BrowserSignInFlow : public ModelTest {
 protected:
-    static SignInWindow *openWindow()
-    {
-        SignInWindow *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (auto *widget : QApplication::topLevelWidgets()) {
-                    if (auto *window = qobject_cast<SignInWindow *>(widget); window && window->isVisible())
-                        found = window;
-                }
-                return found != nullptr;
-            },
-            10000);
-        return found;
-    }
+    static SignInWindow *openWindow() { return PellarXTest::SignInWindowSupport::openWindow(); }
 
     // Waits for the start page, then presses one of its buttons.
     static void press(SignInWindow *window, const QString &button)
     {
-        auto *page = window->view()->page();
-        bool ready = false;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                page->runJavaScript(QStringLiteral("!!document.getElementById('%1')").arg(button),
-                                    [&ready](const QVariant &result) { ready = result.toBool(); });
-                QTest::qWait(50);
-                return ready;
-            },
-            20000));
+        ASSERT_TRUE(PellarXTest::SignInWindowSupport::waitForButton(window, button));
         saveShot(window, button);
-        page->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(button));
+        PellarXTest::SignInWindowSupport::click(window, button);
     }
 
     // Under a display, the window as the reader sees it, for a look.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleServiceSupport.h"
+
 #include <support/Await.h>
 #include <support/KeyringLock.h>
 #include <support/SampleService.h>
@@ -43,22 +45,13 @@ protected:
 
     static PellarTest::SampleService &service() { return *s_service; }
 
-    static PellarKit::ServerEnvironment environment()
-    {
-        return PellarKit::ServerEnvironment(QStringLiteral("Local"), s_service->baseUrl(),
-                                            QUrl(QStringLiteral("https://site.example")), QStringLiteral("pellar"));
-    }
+    static PellarKit::ServerEnvironment environment() { return environmentOn(*s_service); }
 
     // The requests the service received whose target starts with the
     // application path plus suffix.
     static std::vector<PellarTest::LoggedRequest> requestsTo(const QString &method, const QString &suffix)
     {
-        std::vector<PellarTest::LoggedRequest> found;
-        for (auto &request : s_service->requests()) {
-            if (request.method == method && request.target.startsWith(QStringLiteral("/v1/apps/pellar") + suffix))
-                found.push_back(request);
-        }
-        return found;
+        return requestsReceived(*s_service, method, suffix);
     }
 
 private:

@@ -5,13 +5,10 @@
 #include "../support/WaitFor.h"
 #include <Scrivlet/web/MarkdownWebView.h>
 
-#include <QJsonDocument>
 #include <QWebEnginePage>
 
 #include <algorithm>
 #include <type_traits>
-
-#include <signal.h>
 
 using namespace Scrivlet;
 using namespace Qt::StringLiterals;
@@ -117,30 +114,21 @@ bool ChatHarness::waitForEvents(ChatKind kind, int wanted, int timeoutMs)
 
 QVariant ChatHarness::evaluate(const QString &script) const { return ScrivletTest::evaluate(page(), script); }
 
-QJsonArray ChatHarness::calls() const
-{
-    return QJsonDocument::fromJson(evaluate(u"JSON.stringify(window.calls)"_s).toString().toUtf8()).array();
-}
+QJsonArray ChatHarness::calls() const { return recordedCalls(page()); }
 
 bool ChatHarness::sync()
 {
     const int mark = ++m_syncs;
-    evaluate(uR"(window.webkit.messageHandlers.iOSHandler.postMessage(
-  { version: '1.0.0', action: 'scrivletTestSync', payload: { mark: %1 } }); true)"_s.arg(mark));
+    postSyncMark(page(), mark);
     const auto isMark = [mark](const MarkdownChatRenderEvent &event) {
         const auto *action = event.as<MarkdownChatRenderEvent::Action>();
-        const auto *custom = action ? action->action.action.as<MarkdownRenderAction::Custom>() : nullptr;
-        return custom && custom->name == u"scrivletTestSync" && custom->payload.value(u"mark"_s).toInt() == mark;
+        return isSyncMark(action ? &action->action.action : nullptr, mark);
     };
     const bool arrived = waitFor([&] { return std::any_of(m_events.begin(), m_events.end(), isMark); });
     m_events.erase(std::remove_if(m_events.begin(), m_events.end(), isMark), m_events.end());
     return arrived;
 }
 
-bool ChatHarness::killRenderProcess()
-{
-    const qint64 pid = page().renderProcessPid();
-    return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
-}
+bool ChatHarness::killRenderProcess() { return ScrivletTest::killRenderProcess(page()); }
 
 } // namespace ScrivletTest

@@ -16,8 +16,6 @@
 #include <type_traits>
 #include <variant>
 
-#include <signal.h>
-
 using namespace Scrivlet;
 using namespace Qt::StringLiterals;
 
@@ -229,20 +227,15 @@ bool RenderHarness::renderAndWait(const std::function<void()> &command)
 
 QVariant RenderHarness::evaluate(const QString &script) const { return ScrivletTest::evaluate(page(), script); }
 
-QJsonArray RenderHarness::calls() const
-{
-    return QJsonDocument::fromJson(evaluate(u"JSON.stringify(window.calls)"_s).toString().toUtf8()).array();
-}
+QJsonArray RenderHarness::calls() const { return recordedCalls(page()); }
 
 bool RenderHarness::sync()
 {
     const int mark = ++m_syncs;
-    evaluate(uR"(window.webkit.messageHandlers.iOSHandler.postMessage(
-  { version: '1.0.0', action: 'scrivletTestSync', payload: { mark: %1 } }); true)"_s.arg(mark));
+    postSyncMark(page(), mark);
     const auto isMark = [mark](const MarkdownRenderEvent &event) {
         const auto *action = event.as<MarkdownRenderEvent::Action>();
-        const auto *custom = action ? action->action.as<MarkdownRenderAction::Custom>() : nullptr;
-        return custom && custom->name == u"scrivletTestSync" && custom->payload.value(u"mark"_s).toInt() == mark;
+        return isSyncMark(action ? &action->action : nullptr, mark);
     };
     const bool arrived = waitFor([&] {
         const auto &events = m_log.events();
@@ -252,10 +245,6 @@ bool RenderHarness::sync()
     return arrived;
 }
 
-bool RenderHarness::killRenderProcess()
-{
-    const qint64 pid = page().renderProcessPid();
-    return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
-}
+bool RenderHarness::killRenderProcess() { return ScrivletTest::killRenderProcess(page()); }
 
 } // namespace ScrivletTest

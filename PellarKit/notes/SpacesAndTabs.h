@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The blanks note texts trim around titles, keys and headings: spaces and
+// tabs only, never line breaks or other white space.
+namespace PellarKit::SpacesAndTabs {
+
+// The text without the spaces and tabs at either end.
+QString trimmed(QStringView text);
+
+} // namespace PellarKit::SpacesAndTabs

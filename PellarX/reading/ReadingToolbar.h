@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QHBoxLayout;
+class QToolButton;
+
+// The row above an article or an author page: back on the left, share and
+// more on the right, each a flat tool button showing its symbol.
+namespace PellarX::ReadingToolbar {
+
+// A flat icon button that opens its menu at once.
+QToolButton *button(const QString &objectName);
+// The row of the three; back opens its menu only when held, and stays hidden
+// until there is somewhere to go back to.
+QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more);
+// The symbols in the current appearance, and the share and more buttons'
+// tips and names in the current language.
+void dress(QToolButton &back, QToolButton &share, QToolButton &more, double devicePixelRatio);
+
+} // namespace PellarX::ReadingToolbar
