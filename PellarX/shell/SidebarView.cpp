@@ -3,6 +3,7 @@
 #include "DesktopAppearance.h"
 #include "Feed.h"
 #include "FeedController.h"
+#include "LineLimitedLabel.h"
 #include "OnSelectedRow.h"
 #include "Palette.h"
 #include "SymbolIcon.h"
@@ -104,7 +105,7 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
     , m_topics(new TopicListModel(this))
     , m_update(new QWidget(this))
     , m_updateIcon(new QLabel(m_update))
-    , m_updateText(new QLabel(m_update))
+    , m_updateText(new LineLimitedLabel(2, m_update))
     , m_download(new QToolButton(m_update))
     , m_account(new QPushButton(this))
     , m_accountOpacity(new QGraphicsOpacityEffect(m_account))
@@ -132,8 +133,6 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
     updateLayout->setSpacing(8);
     m_updateIcon->setFixedSize(18, 18);
     m_updateText->setObjectName(QStringLiteral("updateText"));
-    m_updateText->setTextFormat(Qt::PlainText);
-    m_updateText->setWordWrap(true);
     m_updateText->setFont(TextStyles::callout());
     m_download->setObjectName(QStringLiteral("updateDownload"));
     m_download->setAutoRaise(true);
@@ -195,6 +194,9 @@ void SidebarView::sync()
         m_updateText->setText(L("mac.update.available", {{"version", update->version}}));
         m_download->setText(L("mac.update.download"));
         m_download->setToolTip(update->url.toDisplayString());
+        // The notice's height follows its text's lines: the sidebar's layout
+        // must ask again.
+        m_update->updateGeometry();
     }
     m_account->setText(accountText(m_model));
     // Invisible, yet in its place, until the session is known.

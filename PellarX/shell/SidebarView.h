@@ -16,6 +16,7 @@ namespace PellarX {
 
 class AppModel;
 class FeedController;
+class LineLimitedLabel;
 class TopicListModel;
 
 // The left column: the topics of the current feed (all topics first, then
@@ -51,7 +52,7 @@ private:
     TopicListModel *m_topics;
     QWidget *m_update;
     QLabel *m_updateIcon;
-    QLabel *m_updateText;
+    LineLimitedLabel *m_updateText;
     QToolButton *m_download;
     QPushButton *m_account;
     QGraphicsOpacityEffect *m_accountOpacity;

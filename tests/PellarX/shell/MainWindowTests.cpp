@@ -10,6 +10,7 @@
 #include <PellarX/shell/FeedController.h>
 #include <PellarX/shell/FeedListModel.h>
 #include <PellarX/shell/LanguageMenu.h>
+#include <PellarX/shell/LineLimitedLabel.h>
 #include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/ReaderCommands.h>
 #include <PellarX/shell/SidebarView.h>
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -300,12 +302,66 @@ TEST_F(MainWindowTest, theUpdateNoticeOpensOnlyWebAddresses)
         local.checkForUpdate();
         ASSERT_TRUE(QTest::qWaitFor([&] { return local.update().has_value(); }, 10000)) << c.url;
         ASSERT_TRUE(sidebar.updateNotice()->isVisible());
-        EXPECT_TRUE(sidebar.findChild<QLabel *>(QStringLiteral("updateText"))->text().contains(QStringLiteral("99.1")));
+        EXPECT_TRUE(sidebar.findChild<LineLimitedLabel *>(QStringLiteral("updateText"))
+                        ->text()
+                        .contains(QStringLiteral("99.1")));
         sidebar.findChild<QWidget *>(QStringLiteral("updateDownload"))
             ->metaObject()
             ->invokeMethod(sidebar.findChild<QWidget *>(QStringLiteral("updateDownload")), "click");
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
     }
+}
+
+TEST_F(MainWindowTest, theUpdateNoticeTakesAtMostTwoLinesWhateverTheVersionSays)
+{
+    const QString version
+        = QStringLiteral("99.1-") + QString(u'x').repeated(40) + QStringLiteral(" preview build ").repeated(8);
+    service().setFault(
+        QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
+                    {QStringLiteral("kind"), QStringLiteral("status")},
+                    {QStringLiteral("status"), 200},
+                    {QStringLiteral("body"),
+                     QJsonObject{{QStringLiteral("data"),
+                                  QJsonObject{{QStringLiteral("version"), version},
+                                              {QStringLiteral("url"), QStringLiteral("https://pellar.example/d")}}}}}});
+    AppModel local(environment());
+    QTemporaryDir dir;
+    FeedController feed(local.reader(), PellarKit::Defaults(dir.filePath(QStringLiteral("feed.ini"))), {});
+    SidebarView sidebar(local, feed, {});
+    sidebar.resize(260, 600);
+    sidebar.show();
+    local.checkForUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return local.update().has_value(); }, 10000));
+    auto *text = sidebar.findChild<LineLimitedLabel *>(QStringLiteral("updateText"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->isVisible() && text->width() > 0; }, 2000));
+    const QFontMetrics metrics(text->font());
+    // The notice grows to the two lines its text takes at its width.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->height() >= metrics.height() + metrics.lineSpacing(); }, 2000))
+        << text->height();
+
+    const QStringList lines = text->lines(text->width());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.back().endsWith(u'…')) << lines.back().toStdString();
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Pellar X 99.1-"))) << lines.front().toStdString();
+    EXPECT_LE(text->height(), metrics.height() + metrics.lineSpacing() + 1);
+
+    // A short version in a wider sidebar takes one line, and the notice
+    // shrinks to it.
+    sidebar.resize(420, 600);
+    service().clearFaults();
+    service().setFault(
+        QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
+                    {QStringLiteral("kind"), QStringLiteral("status")},
+                    {QStringLiteral("status"), 200},
+                    {QStringLiteral("body"),
+                     QJsonObject{{QStringLiteral("data"),
+                                  QJsonObject{{QStringLiteral("version"), QStringLiteral("99.2")},
+                                              {QStringLiteral("url"), QStringLiteral("https://pellar.example/d")}}}}}});
+    local.checkForUpdate();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return local.update() && local.update()->version == QStringLiteral("99.2"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->height() < metrics.height() + metrics.lineSpacing(); }, 2000));
+    EXPECT_EQ(text->lines(text->width()), QStringList{QStringLiteral("Pellar X 99.2 is available")});
 }
 
 TEST_F(MainWindowTest, choosingAnotherArticleEmptiesTheDetailStack)
