@@ -95,6 +95,18 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// The sample service's answer to the update check: a release record.
+QJsonObject releaseRecord(const QString &version, const QString &url)
+{
+    return QJsonObject{
+        {QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
+        {QStringLiteral("kind"), QStringLiteral("status")},
+        {QStringLiteral("status"), 200},
+        {QStringLiteral("body"),
+         QJsonObject{{QStringLiteral("data"),
+                      QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("url"), url}}}}}};
+}
+
 } // namespace
 
 TEST_F(MainWindowTest, opensAtItsSizeWithThreeColumnsWithinTheirWidths)
@@ -282,14 +294,7 @@ TEST_F(MainWindowTest, theUpdateNoticeOpensOnlyWebAddresses)
                                            {"javascript:alert(1)", false},
                                            {"mailto:someone@example.com", false}}) {
         service().clearFaults();
-        service().setFault(
-            QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
-                        {QStringLiteral("kind"), QStringLiteral("status")},
-                        {QStringLiteral("status"), 200},
-                        {QStringLiteral("body"),
-                         QJsonObject{{QStringLiteral("data"),
-                                      QJsonObject{{QStringLiteral("version"), QStringLiteral("99.1")},
-                                                  {QStringLiteral("url"), QString::fromLatin1(c.url)}}}}}});
+        service().setFault(releaseRecord(QStringLiteral("99.1"), QString::fromLatin1(c.url)));
         AppModel local(environment());
         QTemporaryDir dir;
         FeedController feed(local.reader(), PellarKit::Defaults(dir.filePath(QStringLiteral("feed.ini"))), {});
@@ -316,14 +321,7 @@ TEST_F(MainWindowTest, theUpdateNoticeTakesAtMostTwoLinesWhateverTheVersionSays)
 {
     const QString version
         = QStringLiteral("99.1-") + QString(u'x').repeated(40) + QStringLiteral(" preview build ").repeated(8);
-    service().setFault(
-        QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
-                    {QStringLiteral("kind"), QStringLiteral("status")},
-                    {QStringLiteral("status"), 200},
-                    {QStringLiteral("body"),
-                     QJsonObject{{QStringLiteral("data"),
-                                  QJsonObject{{QStringLiteral("version"), version},
-                                              {QStringLiteral("url"), QStringLiteral("https://pellar.example/d")}}}}}});
+    service().setFault(releaseRecord(version, QStringLiteral("https://pellar.example/d")));
     AppModel local(environment());
     QTemporaryDir dir;
     FeedController feed(local.reader(), PellarKit::Defaults(dir.filePath(QStringLiteral("feed.ini"))), {});
@@ -349,14 +347,7 @@ TEST_F(MainWindowTest, theUpdateNoticeTakesAtMostTwoLinesWhateverTheVersionSays)
     // shrinks to it.
     sidebar.resize(420, 600);
     service().clearFaults();
-    service().setFault(
-        QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
-                    {QStringLiteral("kind"), QStringLiteral("status")},
-                    {QStringLiteral("status"), 200},
-                    {QStringLiteral("body"),
-                     QJsonObject{{QStringLiteral("data"),
-                                  QJsonObject{{QStringLiteral("version"), QStringLiteral("99.2")},
-                                              {QStringLiteral("url"), QStringLiteral("https://pellar.example/d")}}}}}});
+    service().setFault(releaseRecord(QStringLiteral("99.2"), QStringLiteral("https://pellar.example/d")));
     local.checkForUpdate();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return local.update() && local.update()->version == QStringLiteral("99.2"); }, 10000));
