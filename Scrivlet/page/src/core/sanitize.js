@@ -6,6 +6,7 @@
 
 import createDOMPurify from 'dompurify';
 import { OWN_ATTR, stampOwnMarks } from './own-mark.js';
+import { HIGHLIGHT_ATTR } from './markdown/fence.js';
 
 const HTML_NS = 'http://www.w3.org/1999/xhtml';
 
@@ -51,9 +52,72 @@ const PURIFY_CONFIG = Object.freeze({
   FORBID_TAGS,
   FORBID_ATTR,
   KEEP_CONTENT: true,
+  // The page does not enforce Trusted Types; asking the engine for every
+  // attribute's type only costs time.
+  TRUSTED_TYPES_POLICY: null,
 });
 
-export function createSanitizer(win) {
+// A highlighter scope as class names: "title.function" is
+// "hljs-title function_", an embedded language "language:css" is
+// "language-css". Anything that does not come out as plain class names
+// gets no element.
+const SCOPE_CLASSES = /^[A-Za-z][A-Za-z0-9_-]*(?: [A-Za-z][A-Za-z0-9_-]*)*$/;
+
+function scopeClasses(scope) {
+  if (typeof scope !== 'string' || scope === '') return null;
+  let classes;
+  if (scope.startsWith('language:')) {
+    classes = `language-${scope.slice('language:'.length)}`;
+  } else {
+    const [first, ...rest] = scope.split('.');
+    classes = [`hljs-${first}`, ...rest.map((piece, i) => `${piece}${'_'.repeat(i + 1)}`)].join(' ');
+  }
+  return SCOPE_CLASSES.test(classes) ? classes : null;
+}
+
+// Highlighted code, built from the highlighter's token tree with DOM calls:
+// strings become text nodes, scopes become spans with checked class names.
+// Nothing is parsed, so code can never become markup.
+function appendTokens(doc, parent, node, depth) {
+  for (const child of node.children) {
+    if (typeof child === 'string') {
+      parent.append(child);
+    } else if (child && Array.isArray(child.children) && depth < 64) {
+      const classes = scopeClasses(child.scope);
+      if (classes === null) {
+        appendTokens(doc, parent, child, depth + 1);
+      } else {
+        const span = doc.createElement('span');
+        span.className = classes;
+        appendTokens(doc, span, child, depth + 1);
+        parent.append(span);
+      }
+    }
+  }
+}
+
+// Every code element the renderer marked for highlighting: only our own
+// elements can still carry the mark after the sanitiser has passed. The
+// highlighter reads the code as the element's text, so what it highlights
+// is what the reader would otherwise see; whatever it gives back is checked
+// against that text, and the code stays plain when the two differ.
+function highlightCode(root, highlight) {
+  const doc = root.ownerDocument;
+  for (const code of root.querySelectorAll(`code[${HIGHLIGHT_ATTR}]`)) {
+    const language = code.getAttribute(HIGHLIGHT_ATTR);
+    code.removeAttribute(HIGHLIGHT_ATTR);
+    const text = code.textContent;
+    const tree = highlight ? highlight(text, language) : null;
+    if (!tree) continue;
+    const f = doc.createDocumentFragment();
+    appendTokens(doc, f, tree, 0);
+    if (f.textContent === text) code.replaceChildren(f);
+  }
+}
+
+// `highlight(code, language)` gives the highlighter's token tree for a code
+// text, or null.
+export function createSanitizer(win, { highlight = null } = {}) {
   const purify = createDOMPurify(win);
   if (!purify.isSupported) throw new Error('The sanitiser needs a DOM.');
 
@@ -104,7 +168,9 @@ export function createSanitizer(win) {
     try {
       // The fragment belongs to the sanitiser's own inert document; it moves
       // into ours as it is, which is cheaper than a deep copy.
-      return win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
+      const f = win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
+      highlightCode(f, highlight);
+      return f;
     } finally {
       marks = null;
       owned = null;
