@@ -75,22 +75,34 @@ function scopeClasses(scope) {
   return SCOPE_CLASSES.test(classes) ? classes : null;
 }
 
+// A grammar has a few dozen scopes; their class names are worked out once.
+const scopeClassCache = new Map();
+
+function classesOf(scope) {
+  let classes = scopeClassCache.get(scope);
+  if (classes === undefined) {
+    classes = scopeClasses(scope);
+    if (scopeClassCache.size < 1024) scopeClassCache.set(scope, classes);
+  }
+  return classes;
+}
+
 // Highlighted code, built from the highlighter's token tree with DOM calls:
 // strings become text nodes, scopes become spans with checked class names.
 // Nothing is parsed, so code can never become markup.
 function appendTokens(doc, parent, node, depth) {
   for (const child of node.children) {
     if (typeof child === 'string') {
-      parent.append(child);
+      parent.appendChild(doc.createTextNode(child));
     } else if (child && Array.isArray(child.children) && depth < 64) {
-      const classes = scopeClasses(child.scope);
+      const classes = classesOf(child.scope);
       if (classes === null) {
         appendTokens(doc, parent, child, depth + 1);
       } else {
         const span = doc.createElement('span');
         span.className = classes;
         appendTokens(doc, span, child, depth + 1);
-        parent.append(span);
+        parent.appendChild(span);
       }
     }
   }
@@ -156,10 +168,6 @@ export function createSanitizer(win, { highlight = null } = {}) {
     }
   });
 
-  purify.addHook('afterSanitizeAttributes', (node) => {
-    if (node.nodeName === 'INPUT' && node.getAttribute('type') !== 'checkbox') node.remove();
-  });
-
   // Sanitises rendered HTML into a fragment of the given document.
   function sanitize(html) {
     const stamped = stampOwnMarks(html, win);
@@ -169,6 +177,8 @@ export function createSanitizer(win, { highlight = null } = {}) {
       // The fragment belongs to the sanitiser's own inert document; it moves
       // into ours as it is, which is cheaper than a deep copy.
       const f = win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
+      // Only the renderer's task checkboxes are left of all form controls.
+      for (const input of f.querySelectorAll('input')) if (input.getAttribute('type') !== 'checkbox') input.remove();
       highlightCode(f, highlight);
       return f;
     } finally {

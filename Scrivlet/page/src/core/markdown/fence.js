@@ -25,6 +25,50 @@ export function fenceLanguage(info) {
 
 export const HIGHLIGHT_ATTR = 'data-kyv-highlight';
 
+// Collects the highlighter's token tree and nothing else: the page never
+// uses the highlighter's own HTML, so it is not made.
+class TreeEmitter {
+  constructor() {
+    this.root = { children: [] };
+    this.stack = [this.root];
+  }
+
+  get top() { return this.stack[this.stack.length - 1]; }
+
+  addText(text) {
+    if (text !== '') this.top.children.push(text);
+  }
+
+  openNode(scope) {
+    const node = { scope, children: [] };
+    this.top.children.push(node);
+    this.stack.push(node);
+  }
+
+  closeNode() {
+    return this.stack.length > 1 ? this.stack.pop() : undefined;
+  }
+
+  startScope(scope) { this.openNode(scope); }
+
+  endScope() { this.closeNode(); }
+
+  __addSublanguage(emitter, name) {
+    const node = emitter.root;
+    if (name) node.scope = `language:${name}`;
+    this.top.children.push(node);
+  }
+
+  finalize() {
+    this.stack.length = 1;
+    return true;
+  }
+
+  toHTML() { return ''; }
+}
+
+hljs.configure({ __emitter: TreeEmitter });
+
 function highlightable(code, language) {
   return Boolean(language) && code.length <= HIGHLIGHT_LIMIT && Boolean(hljs.getLanguage(language));
 }
