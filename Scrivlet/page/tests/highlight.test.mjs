@@ -8,9 +8,15 @@ import { renderDocument } from './support/render.mjs';
 const HIGHLIGHT_CLASS = /^(?:hljs-[a-z_-]+|language-[a-z0-9+#-]+|[a-z]+_+)$/;
 
 // Problems with a code element: anything but spans with highlighter classes
-// inside it, or any attribute but the class.
+// inside it, any attribute but the class, or text split over neighbouring
+// text nodes (parsed markup never has them).
 function codeProblems(code) {
   const problems = [];
+  const walker = code.ownerDocument.createTreeWalker(code, 4);
+  for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+    if (t.data === '') problems.push('empty text node');
+    if (t.nextSibling?.nodeType === 3) problems.push(`split text at ${JSON.stringify(t.data)}`);
+  }
   for (const el of code.querySelectorAll('*')) {
     if (el.localName !== 'span') problems.push(`<${el.localName}> in code`);
     for (const attr of el.attributes) if (attr.name !== 'class') problems.push(`${attr.name} on a code span`);

@@ -89,23 +89,35 @@ function classesOf(scope) {
 
 // Highlighted code, built from the highlighter's token tree with DOM calls:
 // strings become text nodes, scopes become spans with checked class names.
-// Nothing is parsed, so code can never become markup.
+// Nothing is parsed, so code can never become markup. Neighbouring strings
+// make one text node, as they would in parsed markup.
 function appendTokens(doc, parent, node, depth) {
-  for (const child of node.children) {
-    if (typeof child === 'string') {
-      parent.appendChild(doc.createTextNode(child));
-    } else if (child && Array.isArray(child.children) && depth < 64) {
-      const classes = classesOf(child.scope);
-      if (classes === null) {
-        appendTokens(doc, parent, child, depth + 1);
-      } else {
-        const span = doc.createElement('span');
-        span.className = classes;
-        appendTokens(doc, span, child, depth + 1);
-        parent.appendChild(span);
+  let text = '';
+  const flush = () => {
+    if (text === '') return;
+    parent.appendChild(doc.createTextNode(text));
+    text = '';
+  };
+  const walk = (n, d) => {
+    for (const child of n.children) {
+      if (typeof child === 'string') {
+        text += child;
+      } else if (child && Array.isArray(child.children) && d < 64) {
+        const classes = classesOf(child.scope);
+        if (classes === null) {
+          walk(child, d + 1);
+        } else {
+          flush();
+          const span = doc.createElement('span');
+          span.className = classes;
+          appendTokens(doc, span, child, d + 1);
+          parent.appendChild(span);
+        }
       }
     }
-  }
+  };
+  walk(node, depth);
+  flush();
 }
 
 // Every code element the renderer marked for highlighting: only our own
