@@ -216,7 +216,7 @@ test('content that names itself after the bridge cannot take it over', async () 
 
 test('hostile fixtures stay inert through the built page, rendered whole and streamed', () => {
   const fixtures = new URL('./fixtures/', import.meta.url);
-  for (const name of ['hostile-raw-html-on', 'hostile-clobbering', 'hostile-links', 'hostile-math']) {
+  for (const name of ['hostile-raw-html-on', 'hostile-clobbering', 'hostile-links', 'hostile-math', 'hostile-code']) {
     const markdown = readFileSync(new URL(`${name}.md`, fixtures), 'utf8');
     const { win, content } = loadPage({ config: { markdown: { allowRawHTML: true } } });
     win.renderMarkdown(markdown);

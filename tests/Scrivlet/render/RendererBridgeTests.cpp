@@ -617,6 +617,10 @@ TEST(RendererBridgeTests, hostileMarkdownRunsNothingAndPostsOnlyWhatItsClicksMea
     MarkdownRenderOptions rawOff = withInteraction(testOptions(), Policy::automatic, Policy::handledByHost);
     MarkdownRenderOptions rawOn = rawOff;
     rawOn.markdown.allowRawHTML = true;
+    // Code blocks without copy buttons: a click on one would copy the code,
+    // which is what it means, but nothing this test is about.
+    MarkdownRenderOptions codeRawOn = rawOn;
+    codeRawOn.interaction.allowsCodeCopy = false;
     MarkdownRenderOptions extensions = rawOff;
     extensions.extensions = {
         MarkdownExtension::prefix(u"mention\"><script>alert(1)</script>"_s, u"@"_s, MarkdownExtension::Body::word(),
@@ -660,6 +664,7 @@ graph TD
         {"links", fixture(u"hostile-links.md"_s), &rawOff},
         {"math", fixture(u"hostile-math.md"_s), &rawOff},
         {"clobbering", fixture(u"hostile-clobbering.md"_s), &rawOn},
+        {"code", fixture(u"hostile-code.md"_s), &codeRawOn},
         {"extensions", fixture(u"hostile-extensions.md"_s), &extensions},
         {"own traps", own, &rawOn},
     };
@@ -716,6 +721,12 @@ graph TD
                 .toInt(),
             0)
             << c.label;
+        if (c.options == &codeRawOn) {
+            // Highlighted, and nothing but the highlighter's spans inside the code.
+            EXPECT_GT(harness.evaluate(u"document.querySelectorAll('#kyv-content pre code span').length"_s).toInt(), 0);
+            EXPECT_EQ(
+                harness.evaluate(u"document.querySelectorAll('#kyv-content pre code :not(span)').length"_s).toInt(), 0);
+        }
         EXPECT_TRUE(MarkdownWebPage::isRenderPageUrl(harness.page().url())) << c.label;
         EXPECT_TRUE(harness.controller().isRendererReady()) << c.label;
     }

@@ -18,10 +18,12 @@ export function ownAttr(kind = OWN) {
 }
 
 function randomHex(win) {
-  const bytes = new Uint8Array(16);
+  const words = new Uint32Array(4);
   const c = (win && win.crypto) || globalThis.crypto;
-  c.getRandomValues(bytes);
-  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  c.getRandomValues(words);
+  let hex = '';
+  for (const w of words) hex += w.toString(16).padStart(8, '0');
+  return hex;
 }
 
 // Replaces the placeholders in rendered HTML by the values of one fresh
