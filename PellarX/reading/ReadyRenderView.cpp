@@ -125,7 +125,8 @@ void ReadyRenderView::giveBack(Scrivlet::MarkdownRenderView *view, const QString
     view->setOnEvent({});
     // Another article still holds a view: this one would only wait beside it.
     if (!m_enabled || m_inUse > 0 || !isSound(*view)) {
-        view->deleteLater();
+        // At once, as the closed article's own child would have gone.
+        delete view;
         return;
     }
     discard();
