@@ -8,9 +8,12 @@
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
 #include <PellarX/reading/GetTheApp.h>
+#include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/reading/ReadyRenderView.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/shell/FeedController.h>
 #include <PellarX/shell/IndicatorStyle.h>
 #include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/Palette.h>
@@ -20,6 +23,7 @@
 #include <PellarKit/localization/L10n.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace PellarX {
@@ -42,6 +46,8 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
     applyPalette();
     QApplication::setStyle(new IndicatorStyle);
+    // Articles opened one after another share one render page.
+    ReadyRenderView::shared().setEnabled(true);
 }
 
 ReaderApp::~ReaderApp()
@@ -51,6 +57,7 @@ ReaderApp::~ReaderApp()
     delete SettingsWindow::current();
     for (auto &[kind, window] : m_legal)
         delete window;
+    ReadyRenderView::shared().setEnabled(false);
 }
 
 MainWindow &ReaderApp::openMainWindow()
@@ -84,6 +91,15 @@ MainWindow &ReaderApp::openMainWindow()
             return view;
         };
         m_main = new MainWindow(*m_model, std::move(hooks));
+        // Once the first feed page is on screen and the window is idle, a
+        // render page is made ready for the first article.
+        auto prepared = std::make_shared<bool>(false);
+        connect(&m_main->feed(), &FeedController::changed, this, [this, prepared] {
+            if (*prepared || !m_main || !m_main->feed().listing())
+                return;
+            *prepared = true;
+            QTimer::singleShot(readyViewDelay, this, [] { MarkdownBody::prepareReadyView(); });
+        });
     }
     m_main->show();
     m_main->raise();

@@ -48,6 +48,9 @@ public:
     static constexpr int legalHeight = 820;
     static constexpr int legalMinimumWidth = 520;
     static constexpr int legalMinimumHeight = 420;
+    // Milliseconds after the first feed page before a render page is made
+    // ready.
+    static constexpr int readyViewDelay = 250;
 
 private:
     std::unique_ptr<AppModel> m_model;

@@ -3,6 +3,7 @@
 #include "ReadingFonts.h"
 #include "ReadingSettings.h"
 #include "ReadingTheme.h"
+#include "ReadyRenderView.h"
 #include "RenderedMarkdown.h"
 
 #include <PellarX/shell/DesktopAppearance.h>
@@ -45,15 +46,22 @@ MarkdownRenderOptions baseOptions(Scrivlet::MarkdownTheme theme, double size, Co
 } // namespace
 
 MarkdownBody::MarkdownBody(QString markdown, ContentLanguage language, QWidget *parent, ReadingSettings *settings)
-    : MarkdownBody(std::move(markdown), language, Scrivlet::MarkdownRenderPackages::standard(), parent, settings)
+    : MarkdownBody(std::move(markdown), language, Scrivlet::MarkdownRenderPackages::standard(), true, parent, settings)
 {
 }
 
 MarkdownBody::MarkdownBody(QString markdown, ContentLanguage language, Scrivlet::MarkdownRenderPackages packages,
                            QWidget *parent, ReadingSettings *settings)
+    : MarkdownBody(std::move(markdown), language, std::move(packages), false, parent, settings)
+{
+}
+
+MarkdownBody::MarkdownBody(QString markdown, ContentLanguage language, Scrivlet::MarkdownRenderPackages packages,
+                           bool sharesViews, QWidget *parent, ReadingSettings *settings)
     : QWidget(parent)
     , m_settings(settings ? *settings : ReadingSettings::shared())
     , m_packages(std::move(packages))
+    , m_sharesViews(sharesViews)
     , m_markdown(std::move(markdown))
     , m_language(language)
     , m_appearance(DesktopAppearance::shared().appearance())
@@ -94,6 +102,41 @@ QString MarkdownBody::identity(ReadingFont font, double size, ContentLanguage la
 
 QString MarkdownBody::identity() const { return m_identity; }
 
+QString MarkdownBody::readyKey(ReadingFont font, double size, ContentLanguage language, Appearance appearance)
+{
+    return identity(font, size, language)
+        + (appearance == Appearance::dark ? QStringLiteral("-dark-") : QStringLiteral("-light-"))
+        + PellarKit::L10n::language().rawValue();
+}
+
+void MarkdownBody::prepareReadyView(ReadingSettings *settings)
+{
+    const ReadingSettings &stored = settings ? *settings : ReadingSettings::shared();
+    const ReadingFont font = stored.readingFont();
+    const double size = stored.readingSize();
+    // An article in the interface's script: Latin for the European languages.
+    ContentLanguage language = ContentLanguage::en;
+    switch (PellarKit::L10n::language()) {
+    case PellarKit::AppLanguage::zhHans:
+        language = ContentLanguage::zhHans;
+        break;
+    case PellarKit::AppLanguage::zhHant:
+        language = ContentLanguage::zhHant;
+        break;
+    case PellarKit::AppLanguage::ja:
+        language = ContentLanguage::ja;
+        break;
+    case PellarKit::AppLanguage::ko:
+        language = ContentLanguage::ko;
+        break;
+    default:
+        break;
+    }
+    const Appearance appearance = DesktopAppearance::shared().appearance();
+    ReadyRenderView::shared().prepare(options(font, size, language, appearance),
+                                      readyKey(font, size, language, appearance));
+}
+
 MarkdownRenderOptions MarkdownBody::options(ReadingFont font, double size, ContentLanguage language,
                                             Appearance appearance)
 {
@@ -132,7 +175,11 @@ void MarkdownBody::rebuild()
     const double size = m_settings.readingSize();
     m_identity = identity(font, size, m_language);
     delete m_rendered;
-    m_rendered = new RenderedMarkdown(m_markdown, options(font, size, m_language, m_appearance), m_packages, this);
+    if (m_sharesViews)
+        m_rendered = new RenderedMarkdown(m_markdown, options(font, size, m_language, m_appearance),
+                                          readyKey(font, size, m_language, m_appearance), this);
+    else
+        m_rendered = new RenderedMarkdown(m_markdown, options(font, size, m_language, m_appearance), m_packages, this);
     layout()->addWidget(m_rendered);
 }
 

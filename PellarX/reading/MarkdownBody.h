@@ -45,6 +45,12 @@ public:
     // at 15 pixels, no web fonts.
     static Scrivlet::MarkdownRenderOptions documentOptions(ContentLanguage language, Appearance appearance);
     static QString identity(ReadingFont font, double size, ContentLanguage language);
+    // What names a ready render view's options: the identity, the
+    // appearance and the interface language (the page's own texts).
+    static QString readyKey(ReadingFont font, double size, ContentLanguage language, Appearance appearance);
+    // Has ReadyRenderView make a view for an article in the interface's
+    // script with the stored typography.
+    static void prepareReadyView(ReadingSettings *settings = nullptr);
     // A size as the shortest decimal with at least one fraction digit.
     static QString sizeText(double size);
 
@@ -53,11 +59,15 @@ signals:
     void rebuilt();
 
 private:
+    explicit MarkdownBody(QString markdown, ContentLanguage language, Scrivlet::MarkdownRenderPackages packages,
+                          bool sharesViews, QWidget *parent, ReadingSettings *settings);
     void rebuild();
     void syncIdentity();
 
     ReadingSettings &m_settings;
     Scrivlet::MarkdownRenderPackages m_packages;
+    // Bodies on the standard packages share ready views.
+    bool m_sharesViews;
     QString m_markdown;
     ContentLanguage m_language;
     QString m_identity;

@@ -1,5 +1,7 @@
 #include "RenderedMarkdown.h"
 
+#include "ReadyRenderView.h"
+
 #include <PellarX/shell/SkeletonLines.h>
 
 #include <Scrivlet/render/MarkdownRenderView.h>
@@ -42,16 +44,44 @@ RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRe
     , m_view(nullptr)
     , m_skeleton(new SkeletonLines(skeletonLineCount, this))
 {
-    setObjectName(QStringLiteral("renderedMarkdown"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPointer<RenderedMarkdown> self(this);
-    m_view = new Scrivlet::MarkdownRenderView(
+    setUp(new Scrivlet::MarkdownRenderView(
         markdown, std::move(options),
         [self](const Scrivlet::MarkdownRenderEvent &event) {
             if (self)
                 self->handle(event);
         },
-        std::move(packages), this);
+        std::move(packages), this));
+}
+
+RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRenderOptions options,
+                                   const QString &readyKey, QWidget *parent)
+    : QWidget(parent)
+    , m_view(nullptr)
+    , m_skeleton(new SkeletonLines(skeletonLineCount, this))
+    , m_readyKey(readyKey)
+{
+    ReadyRenderView &ready = ReadyRenderView::shared();
+    if (Scrivlet::MarkdownRenderView *view = ready.take(readyKey)) {
+        adopt(view, markdown);
+        return;
+    }
+    ready.noteInUse();
+    QPointer<RenderedMarkdown> self(this);
+    setUp(new Scrivlet::MarkdownRenderView(
+        markdown, std::move(options),
+        [self](const Scrivlet::MarkdownRenderEvent &event) {
+            if (self)
+                self->handle(event);
+        },
+        Scrivlet::MarkdownRenderPackages::standard(), this));
+}
+
+void RenderedMarkdown::setUp(Scrivlet::MarkdownRenderView *view)
+{
+    m_view = view;
+    setObjectName(QStringLiteral("renderedMarkdown"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_view->setObjectName(QStringLiteral("renderedMarkdown.view"));
     // The page is scrolled only by this widget; its own bars would show at
     // the tile's edge.
@@ -65,7 +95,58 @@ RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRe
     connect(&m_autoScroll, &QTimer::timeout, this, &RenderedMarkdown::autoScrollStep);
 }
 
-RenderedMarkdown::~RenderedMarkdown() = default;
+void RenderedMarkdown::adopt(Scrivlet::MarkdownRenderView *view, const QString &markdown)
+{
+    m_tookReadyView = true;
+    m_fenced = true;
+    QPointer<RenderedMarkdown> self(this);
+    view->setOnEvent([self](const Scrivlet::MarkdownRenderEvent &event) {
+        if (!self)
+            return;
+        // A page whose process died says so; it comes back through a new
+        // page, which says it is ready.
+        if (self->m_fenced && event.kind() != Scrivlet::MarkdownRenderEvent::Kind::error)
+            return;
+        self->m_fenced = false;
+        self->handle(event);
+    });
+    // The question goes to the page before the new text, while the view is
+    // still hidden (so the page draws no frame between the two): every
+    // answer and message the page sent before it answers belongs to what it
+    // showed before.
+    QWebEnginePage *page = view->controller()->webView()->page();
+    page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self](const QVariant &) {
+        if (self)
+            self->m_fenced = false;
+    });
+    view->setMarkdown(markdown);
+    view->setParent(this);
+    setUp(view);
+    view->show();
+    attachToPage();
+}
+
+RenderedMarkdown::~RenderedMarkdown()
+{
+    if (m_readyKey.isEmpty())
+        return;
+    // The view outlives this widget: nothing of it may still point here.
+    m_autoScroll.stop();
+    setFocusProxy(nullptr);
+    if (m_pageWidget)
+        m_pageWidget->removeEventFilter(this);
+    if (m_page)
+        disconnect(m_page, nullptr, this, nullptr);
+    if (m_scrollArea) {
+        m_scrollArea->viewport()->removeEventFilter(this);
+        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
+    }
+    Scrivlet::MarkdownRenderView *view = std::exchange(m_view, nullptr);
+    view->setOnEvent({});
+    view->hide();
+    view->setParent(nullptr);
+    ReadyRenderView::shared().giveBack(view, m_readyKey);
+}
 
 void RenderedMarkdown::setMarkdown(const QString &markdown) { m_view->setMarkdown(markdown); }
 

@@ -50,6 +50,10 @@ public:
                               QWidget *parent = nullptr);
     explicit RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRenderOptions options,
                               Scrivlet::MarkdownRenderPackages packages, QWidget *parent = nullptr);
+    // With the view ReadyRenderView keeps for readyKey when there is one
+    // (else a new one), handed back to it when this widget goes.
+    explicit RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRenderOptions options, const QString &readyKey,
+                              QWidget *parent = nullptr);
     ~RenderedMarkdown() override;
     Q_DISABLE_COPY_MOVE(RenderedMarkdown)
 
@@ -59,6 +63,8 @@ public:
     // The last height taken from the page; 0 until the first report.
     double contentHeight() const { return m_height; }
     bool showsSkeleton() const { return m_height < 1; }
+    // Whether the view came ready from ReadyRenderView.
+    bool tookReadyView() const { return m_tookReadyView; }
     Scrivlet::MarkdownRenderView &renderView() const { return *m_view; }
     // Where the web view sits in this widget, and how far its page is
     // scrolled (the tile's top, in document pixels).
@@ -88,6 +94,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUp(Scrivlet::MarkdownRenderView *view);
+    void adopt(Scrivlet::MarkdownRenderView *view, const QString &markdown);
     void handle(const Scrivlet::MarkdownRenderEvent &event);
     void attachToPage();
     void findScrollArea();
@@ -104,6 +112,11 @@ private:
 
     Scrivlet::MarkdownRenderView *m_view;
     SkeletonLines *m_skeleton;
+    const QString m_readyKey;
+    bool m_tookReadyView = false;
+    // A view taken ready: what its page says before it answered a first
+    // question is about what it showed before, and is dropped.
+    bool m_fenced = false;
     double m_height = 0;
     QPointer<QAbstractScrollArea> m_scrollArea;
     QPointer<QWebEnginePage> m_page;

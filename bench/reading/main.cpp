@@ -9,6 +9,7 @@
 // process of its own, so that one side's memory never counts for the other.
 
 #include <PellarX/app/AppModel.h>
+#include <PellarX/app/ReaderApp.h>
 #include <PellarX/app/UrlSchemes.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
@@ -16,12 +17,13 @@
 #include <PellarX/reading/ContentLanguage.h>
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/reading/ReadyRenderView.h>
 #include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/reading/ReportSheet.h>
 #include <PellarX/shell/DesktopAppearance.h>
 #include <PellarX/shell/FeedController.h>
-#include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/IndicatorStyle.h>
+#include <PellarX/shell/MainWindow.h>
 #include <PellarX/shell/Palette.h>
 
 #include <PellarKit/articles/PellarXService.h>
@@ -52,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace PellarX;
@@ -61,6 +64,12 @@ namespace {
 constexpr int windowWidth = 1240;
 constexpr int windowHeight = 820;
 const QString longArticle = QStringLiteral("art-shell-handbook");
+const QString otherArticle = QStringLiteral("art-notes-search-engine");
+// With --fresh-pages every article gets a render page of its own, as the
+// reader did before it kept one ready: for comparing.
+bool freshPages = false;
+// How long the reader is left alone between two steps.
+constexpr int idleMs = 500;
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
@@ -152,15 +161,37 @@ long residentKiB()
                 ours.append(it.key());
         }
     }
+    const bool phases = qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES");
     long total = 0;
     for (int pid : ours) {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
         if (!status.open(QIODevice::ReadOnly))
             continue;
+        long kib = 0;
         for (const QByteArray &line : status.readAll().split('\n')) {
             if (line.startsWith("VmRSS:"))
-                total += line.mid(6).trimmed().split(' ').first().toLong();
+                kib = line.mid(6).trimmed().split(' ').first().toLong();
         }
+        total += kib;
+        if (phases) {
+            // Which of the engine's processes it is, from its --type switch.
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            QByteArray kind = pid == getpid() ? QByteArray("reader (browser)") : QByteArray("other");
+            if (command.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &argument : command.readAll().split('\0')) {
+                    if (argument.startsWith("--type="))
+                        kind = argument.mid(7);
+                    if (argument.startsWith("--utility-sub-type="))
+                        kind += " " + argument.mid(19);
+                }
+            }
+            std::fprintf(stderr, "process %d %s: %ld MB\n", pid, kind.constData(), kib / 1024);
+        }
+    }
+    if (phases) {
+        const struct mallinfo2 heap = mallinfo2();
+        std::fprintf(stderr, "malloc heap in use in the reader's process: %zu MB\n",
+                     (heap.uordblks + heap.hblkhd) >> 20);
     }
     return total;
 }
@@ -171,28 +202,39 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// One opening of the article in the article view, until its body's first
-// finished render; the finished HTML is written to htmlOut once.
-double openOurs(AppModel &model, const QString &id, QString *htmlOut)
+// One opening of an article in the reader's main window, whose feed is
+// loaded and which sat idle before: from choosing the article in the feed
+// until its body's first finished render. The finished HTML is written to
+// htmlOut once.
+double openOurs(MainWindow &window, const QString &id, QString *htmlOut)
 {
-    QWidget window;
-    window.resize(windowWidth - 560, windowHeight);
     QElapsedTimer timer;
     timer.start();
-    auto *view = new ArticleView(model, id, {}, &window);
-    view->resize(window.size());
-    window.show();
+    window.feed().setSelected(id);
+    ArticleView *view = nullptr;
+    for (auto *candidate : window.findChildren<ArticleView *>()) {
+        if (candidate->id() == id && candidate->isVisibleTo(&window))
+            view = candidate;
+    }
+    if (!view)
+        return 0;
     bool rendered = false;
+    bool tookReady = false;
     double builtAt = 0;
     double readyAt = 0;
+    double firstHeightAt = 0;
     QObject::connect(view, &ArticleView::titleChanged, view, [&] {
         builtAt = timer.nsecsElapsed() / 1e6;
         if (!view->page() || !view->page()->body())
             return;
+        tookReady = view->page()->body()->rendered().tookReadyView();
         QObject::connect(&view->page()->body()->rendered(), &RenderedMarkdown::renderEvent, view,
                          [&](const Scrivlet::MarkdownRenderEvent &event) {
                              if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::ready)
                                  readyAt = timer.nsecsElapsed() / 1e6;
+                             if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::heightChanged
+                                 && firstHeightAt == 0)
+                                 firstHeightAt = timer.nsecsElapsed() / 1e6;
                              if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::rendered)
                                  rendered = true;
                          });
@@ -200,7 +242,8 @@ double openOurs(AppModel &model, const QString &id, QString *htmlOut)
     waitUntil([&] { return rendered; }, 60000);
     const double ms = timer.nsecsElapsed() / 1e6;
     if (qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES"))
-        std::fprintf(stderr, "phases: page built %.0f, page ready %.0f, rendered %.0f\n", builtAt, readyAt, ms);
+        std::fprintf(stderr, "phases: %s, page built %.0f, page ready %.0f, first height %.0f, rendered %.0f\n",
+                     tookReady ? "ready view taken" : "new view", builtAt, readyAt, firstHeightAt, ms);
     if (htmlOut && htmlOut->isEmpty()) {
         pause(1500);
         *htmlOut = snapshot(bodyPage(*view->page()->body()));
@@ -228,11 +271,28 @@ double openFloor(const QString &htmlFile)
     return ms;
 }
 
+// The reader as it runs: its main window with the feed loaded, left idle
+// (it readies a render page meanwhile), then articles chosen in the feed.
+// Between two openings of the long article another one is read, so that
+// every opening renders its text anew.
 int childOpen(const QString &base, int samples, const QString &folder)
 {
-    AppModel model(environment(base));
+    ReaderApp reader(environment(base));
+    if (freshPages)
+        ReadyRenderView::shared().setEnabled(false);
+    MainWindow &window = reader.openMainWindow();
+    window.resize(windowWidth, windowHeight);
+    waitUntil([&] { return window.feed().listing().has_value(); }, 30000);
+    if (!freshPages)
+        waitUntil([] { return ReadyRenderView::shared().isWaitingViewReady(); }, 10000);
+    pause(idleMs);
+    const auto readAnother = [&] {
+        openOurs(window, otherArticle, nullptr);
+        pause(idleMs);
+    };
     QString html;
-    openOurs(model, longArticle, &html); // warm-up, and the floor's document
+    openOurs(window, longArticle, &html); // warm-up, and the floor's document
+    readAnother();
     const QString htmlFile = QDir(folder).filePath(QStringLiteral("article-200k.html"));
     QFile file(htmlFile);
     file.open(QIODevice::WriteOnly);
@@ -242,8 +302,10 @@ int childOpen(const QString &base, int samples, const QString &folder)
     std::vector<double> ours;
     std::vector<double> floor;
     for (int i = 0; i < samples; ++i) {
-        ours.push_back(openOurs(model, longArticle, nullptr));
+        ours.push_back(openOurs(window, longArticle, nullptr));
+        readAnother();
         floor.push_back(openFloor(htmlFile));
+        pause(idleMs);
     }
     std::printf("open %.0f %.0f %.0f %.0f %.2f\n", median(ours), *std::min_element(ours.begin(), ours.end()),
                 median(floor), *std::min_element(floor.begin(), floor.end()), median(ours) / median(floor));
@@ -280,14 +342,41 @@ int childMemoryOurs(const QString &base, const QString &folder)
     window.resize(windowWidth, windowHeight);
     window.show();
     waitUntil([&] { return window.feed().listing().has_value(); }, 30000);
+    // As the reader does: a render page made ready while the window is idle.
+    if (!freshPages) {
+        ReadyRenderView::shared().setEnabled(true);
+        pause(ReaderApp::readyViewDelay);
+        MarkdownBody::prepareReadyView();
+        waitUntil([] { return ReadyRenderView::shared().isWaitingViewReady(); }, 10000);
+    }
     window.feed().setSelected(longArticle);
-    waitUntil([&] { return body && body->rendered().contentHeight() > 100000; }, 120000);
+    waitUntil([&] { return body != nullptr; }, 30000);
+    // The whole document, not the part of it rendered so far.
+    bool rendered = false;
+    QObject::connect(&body->rendered(), &RenderedMarkdown::renderEvent, body,
+                     [&](const Scrivlet::MarkdownRenderEvent &event) {
+                         if (event.kind() == Scrivlet::MarkdownRenderEvent::Kind::rendered)
+                             rendered = true;
+                     });
+    waitUntil([&] { return rendered; }, 120000);
     pause(3000);
     QFile file(QDir(folder).filePath(QStringLiteral("article-1m.html")));
     file.open(QIODevice::WriteOnly);
     file.write(snapshot(bodyPage(*body)).toUtf8());
     file.close();
     pause(1000);
+    if (qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES")) {
+        std::optional<QString> heap;
+        bodyPage(*body).runJavaScript(
+            QStringLiteral(
+                "JSON.stringify({used: performance.memory.usedJSHeapSize >> 20, total: "
+                "performance.memory.totalJSHeapSize >> 20, nodes: document.getElementsByTagName('*').length, "
+                "w: innerWidth, h: innerHeight, fonts: [...document.fonts].map(f => f.family + ' ' + f.weight + ' ' + "
+                "f.status)})"),
+            [&heap](const QVariant &value) { heap = value.toString(); });
+        waitUntil([&] { return heap.has_value(); }, 10000);
+        std::fprintf(stderr, "render page: %s\n", qPrintable(heap.value_or(QString())));
+    }
     std::printf("memory %ld %.0f\n", residentKiB(), body->rendered().contentHeight());
     return 0;
 }
@@ -302,6 +391,17 @@ int childMemoryFloor(const QString &folder)
     view.load(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("article-1m.html"))));
     waitUntil([&] { return loaded; }, 120000);
     pause(4000);
+    if (qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES")) {
+        std::optional<QString> heap;
+        view.page()->runJavaScript(
+            QStringLiteral(
+                "JSON.stringify({used: performance.memory.usedJSHeapSize >> 20, total: "
+                "performance.memory.totalJSHeapSize >> 20, nodes: document.getElementsByTagName('*').length, "
+                "w: innerWidth, h: innerHeight})"),
+            [&heap](const QVariant &value) { heap = value.toString(); });
+        waitUntil([&] { return heap.has_value(); }, 10000);
+        std::fprintf(stderr, "bare page: %s\n", qPrintable(heap.value_or(QString())));
+    }
     std::printf("memory %ld 0\n", residentKiB());
     return 0;
 }
@@ -347,6 +447,25 @@ int childShots(const QString &base, const QString &folder)
         view.grab().save(QDir(folder).filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
         std::printf("shot %s\n", shot.name);
     }
+    {
+        // In the reader's own window, where articles share a ready render
+        // page: a short article, then the longest in the page it left.
+        DesktopAppearance::shared().setOverride(Appearance::light);
+        QApplication::setPalette(Palette::qtPalette(Appearance::light));
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+        ReaderApp reader(environment(base));
+        MainWindow &window = reader.openMainWindow();
+        window.resize(windowWidth, windowHeight);
+        waitUntil([&] { return window.feed().listing().has_value(); }, 30000);
+        waitUntil([] { return ReadyRenderView::shared().isWaitingViewReady(); }, 10000);
+        for (const char *article : {"art-notes-search-engine", "art-shell-handbook"}) {
+            openOurs(window, QString::fromLatin1(article), nullptr);
+            pause(2000);
+            const QString name = QStringLiteral("window-") + QString::fromLatin1(article);
+            window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+            std::printf("shot %s\n", qPrintable(name));
+        }
+    }
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         DesktopAppearance::shared().setOverride(appearance);
         QApplication::setPalette(Palette::qtPalette(appearance));
@@ -371,8 +490,10 @@ int childShots(const QString &base, const QString &folder)
     return 0;
 }
 
-QString runChild(const QStringList &arguments)
+QString runChild(QStringList arguments)
 {
+    if (freshPages)
+        arguments.append(QStringLiteral("--fresh-pages"));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
@@ -396,6 +517,7 @@ int main(int argc, char **argv)
         const auto at = arguments.indexOf(name);
         return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
     };
+    freshPages = arguments.contains(QStringLiteral("--fresh-pages"));
     const QString mode = value(QStringLiteral("--child"));
     const QString base = value(QStringLiteral("--base"));
     const QString folder = value(QStringLiteral("--folder"));
@@ -425,8 +547,10 @@ int main(int argc, char **argv)
     } else {
         const QString samples
             = value(QStringLiteral("--samples")).isEmpty() ? QStringLiteral("7") : value(QStringLiteral("--samples"));
-        const QStringList open
-            = runChild({QStringLiteral("--child"), QStringLiteral("open"), QStringLiteral("--base"), serviceBase,
+        // --samples 0 measures the memory alone.
+        const QStringList open = samples == u"0"
+            ? QStringList()
+            : runChild({QStringLiteral("--child"), QStringLiteral("open"), QStringLiteral("--base"), serviceBase,
                         QStringLiteral("--folder"), scratch.path(), QStringLiteral("--samples"), samples})
                   .split(u' ');
         const QStringList ours

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -169,7 +170,8 @@ TEST_F(RenderedMarkdownPage, skeletonUntilTheFirstHeightThenANewPageForANewFont)
 {
     Settings s;
     Page page(QStringLiteral("# Heading\n\nA short paragraph."), s.settings);
-    RenderedMarkdown *first = &page.body->rendered();
+    QPointer<RenderedMarkdown> first = &page.body->rendered();
+    QPointer<QWebEnginePage> firstPage = &page.webPage();
     EXPECT_TRUE(first->showsSkeleton());
     EXPECT_EQ(first->tileGeometry().height(), 1);
     ASSERT_TRUE(page.waitForHeight());
@@ -178,7 +180,10 @@ TEST_F(RenderedMarkdownPage, skeletonUntilTheFirstHeightThenANewPageForANewFont)
 
     s.settings.setReadingFont(ReadingFont::clear);
     EXPECT_EQ(page.body->identity(), QStringLiteral("clear-16.0-en"));
-    EXPECT_NE(&page.body->rendered(), first);
+    // The old widget is gone (a new one may take its address) and the new
+    // one has a page of its own.
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(&page.webPage(), firstPage.data());
     EXPECT_TRUE(page.body->rendered().showsSkeleton());
     ASSERT_TRUE(page.waitForHeight());
 }
