@@ -5,6 +5,7 @@ import { createBlockList } from '../core/block-list.js';
 import { createStream } from '../core/streaming.js';
 import { installCopyHandler } from '../core/codeblocks.js';
 import { createHeightReporter } from '../core/height.js';
+import { createGroupSkipping } from '../core/group-skipping.js';
 import { fontsSettled, onFontsLoaded } from '../core/fonts.js';
 import { defineGlobal } from './shell.js';
 
@@ -48,6 +49,7 @@ export function installDocumentApi(shell) {
   const container = doc.getElementById('kyv-content');
   const blocks = createBlockList(container, renderer);
   const height = createHeightReporter({ win, element: frame, post });
+  createGroupSkipping({ win, container, root: doc.documentElement });
 
   installCopyHandler(container, { win, post, texts: config.i18n });
   onFontsLoaded(doc, height.schedule);

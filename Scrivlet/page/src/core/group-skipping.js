@@ -1,0 +1,230 @@
+// Lets the engine skip the groups of a long document that are off screen.
+//
+// A group that is finished (any but the last, which may still grow) and has
+// been laid out once is "sealed": it gets `content-visibility: auto` with
+// its measured size as its intrinsic size, so while it is off screen the
+// engine keeps it out of style, layout, pre-paint and paint, and the
+// document keeps its exact height. Find-in-page, selection and focus still
+// reach a sealed group; the engine renders it when it comes near the view.
+//
+// Containment stops margins from collapsing through the group, so a sealed
+// group carries the margins that collapsed through its top and bottom
+// edges as margins of its own, and the elements they came from lose them
+// (md-edge-start, md-edge-end). Its box then sits where the plain group
+// sat, with its content where it was, and it collapses with its
+// neighbours as before.
+//
+// Anything that can change a sealed group's size unseals it: a change of
+// its content (a block replaced, a diagram drawn), an image that loads; and
+// anything that can change every group's size unseals them all: another
+// width, a font that loads, the root's style or attributes (theme, text
+// size). An unsealed group is measured and sealed again once it has been
+// laid out.
+
+const SEALED = 'md-sealed';
+const EDGE_START = 'md-edge-start';
+const EDGE_END = 'md-edge-end';
+const GROUP = 'md-group';
+
+// Margins that collapse together: the largest positive one plus the most
+// negative one.
+function collapse(margins) {
+  let positive = 0;
+  let negative = 0;
+  for (const m of margins) {
+    if (m > positive) positive = m;
+    if (m < negative) negative = m;
+  }
+  return positive + negative;
+}
+
+function inFlow(style) {
+  return style.display !== 'none' && style.float === 'none' && style.position !== 'absolute' && style.position !== 'fixed';
+}
+
+const BLOCK_DISPLAYS = new Set(['block', 'list-item', 'flow-root', 'table', 'flex', 'grid']);
+
+// The in-flow element at the start (or end) of `parent`'s content, looking
+// through boxless wrappers; null where text comes first or nothing does.
+function edgeChild(win, parent, atEnd) {
+  let node = atEnd ? parent.lastChild : parent.firstChild;
+  while (node) {
+    const next = atEnd ? node.previousSibling : node.nextSibling;
+    if (node.nodeType === 3) {
+      if (/\S/.test(node.data)) return null;
+    } else if (node.nodeType === 1) {
+      const style = win.getComputedStyle(node);
+      if (style.display === 'contents') {
+        const inner = edgeChild(win, node, atEnd);
+        if (inner) return inner;
+      } else if (inFlow(style)) {
+        return { element: node, style };
+      }
+    }
+    node = next;
+  }
+  return null;
+}
+
+// How far apart two edges may be read and still be the same edge: the
+// engine gives element boxes in single-precision page coordinates, so deep
+// in a long document an edge is only known to a fraction of a pixel.
+function sameEdge(a, b) {
+  const magnitude = Math.max(Math.abs(a), Math.abs(b), 1);
+  return Math.abs(a - b) <= Math.max(0.01, 2 ** (Math.floor(Math.log2(magnitude)) - 22));
+}
+
+// The elements whose margins collapse through the group's top (or bottom)
+// edge: those whose border edge lies on the group's edge, down from the
+// group, as long as they are block boxes.
+function edgeChain(win, group, edge, atEnd) {
+  const chain = [];
+  let parent = group;
+  for (;;) {
+    const child = edgeChild(win, parent, atEnd);
+    if (!child || !BLOCK_DISPLAYS.has(child.style.display)) break;
+    const rect = child.element.getBoundingClientRect();
+    if (!sameEdge(atEnd ? rect.bottom : rect.top, edge)) break;
+    chain.push({ element: child.element, margin: parseFloat(atEnd ? child.style.marginBottom : child.style.marginTop) || 0 });
+    if (child.style.display !== 'block' && child.style.display !== 'list-item') break;
+    parent = child.element;
+  }
+  return chain;
+}
+
+export function createGroupSkipping({ win, container, root }) {
+  if (typeof win.ResizeObserver !== 'function' || typeof win.MutationObserver !== 'function'
+    || typeof win.requestAnimationFrame !== 'function') {
+    return Object.freeze({ unsealAll() {}, get sealedCount() { return 0; } });
+  }
+
+  const sealed = new Map();
+  const waiting = new Set();
+  let width = -1;
+
+  const isGroup = (node) => node?.nodeType === 1 && node.parentNode === container && node.classList.contains(GROUP);
+  const groupOf = (node) => {
+    let n = node;
+    while (n && n.parentNode !== container) n = n.parentNode;
+    return isGroup(n) ? n : null;
+  };
+
+  // Every read first, then every write, so that no write makes the engine
+  // lay out again before the next read. Sizes come from the observer, which
+  // has them exactly; the edges are compared only.
+  function seal(laidOut) {
+    const plans = [];
+    for (const { group, width: w, height: h } of laidOut) {
+      if (h <= 0) continue;
+      const rect = group.getBoundingClientRect();
+      plans.push({ group, w, h, starts: edgeChain(win, group, rect.top, false), ends: edgeChain(win, group, rect.bottom, true) });
+    }
+    for (const { group, w, h, starts, ends } of plans) {
+      waiting.delete(group);
+      sizes.unobserve(group);
+      group.style.setProperty('margin-top', `${collapse(starts.map((c) => c.margin))}px`);
+      group.style.setProperty('margin-bottom', `${collapse(ends.map((c) => c.margin))}px`);
+      group.style.setProperty('contain-intrinsic-size', `${w}px ${h}px`);
+      group.style.setProperty('content-visibility', 'auto');
+      group.classList.add(SEALED);
+      const state = { starts: starts.map((c) => c.element), ends: ends.map((c) => c.element) };
+      for (const el of state.starts) el.classList.add(EDGE_START);
+      for (const el of state.ends) el.classList.add(EDGE_END);
+      sealed.set(group, state);
+    }
+  }
+
+  // The size of each group that waits arrives once it has been laid out;
+  // the last group keeps growing and waits until another follows it.
+  const sizes = new win.ResizeObserver((entries) => {
+    const last = container.lastElementChild;
+    const laidOut = [];
+    for (const entry of entries) {
+      const group = entry.target;
+      if (!waiting.has(group) || group.parentNode !== container) {
+        sizes.unobserve(group);
+        waiting.delete(group);
+      } else if (group !== last) {
+        const box = entry.borderBoxSize?.[0];
+        if (box) laidOut.push({ group, width: box.inlineSize, height: box.blockSize });
+      }
+    }
+    seal(laidOut);
+  });
+
+  // Observing afresh reports the size at the next layout, changed or not.
+  function wait(group) {
+    waiting.add(group);
+    sizes.unobserve(group);
+    sizes.observe(group);
+  }
+
+  function unseal(group) {
+    const state = sealed.get(group);
+    if (state) {
+      sealed.delete(group);
+      group.classList.remove(SEALED);
+      for (const p of ['content-visibility', 'contain-intrinsic-size', 'margin-top', 'margin-bottom']) group.style.removeProperty(p);
+      if (!group.getAttribute('style')) group.removeAttribute('style');
+      for (const el of state.starts) el.classList.remove(EDGE_START);
+      for (const el of state.ends) el.classList.remove(EDGE_END);
+    }
+    if (group.isConnected) wait(group);
+  }
+
+  function unsealAll() {
+    for (const group of [...sealed.keys()]) unseal(group);
+  }
+
+  const content = new win.MutationObserver((records) => {
+    let appended = false;
+    for (const record of records) {
+      if (record.target === container) {
+        for (const node of record.addedNodes) {
+          if (isGroup(node)) {
+            wait(node);
+            appended = true;
+          }
+        }
+        for (const node of record.removedNodes) {
+          sealed.delete(node);
+          waiting.delete(node);
+          sizes.unobserve(node);
+        }
+      } else {
+        const group = groupOf(record.target);
+        if (group && sealed.has(group)) unseal(group);
+      }
+    }
+    // The group before an appended one is no longer the last.
+    const before = container.lastElementChild?.previousElementSibling;
+    if (appended && before && waiting.has(before)) wait(before);
+  });
+  content.observe(container, { childList: true, subtree: true, characterData: true });
+
+  const onLoad = (event) => {
+    const group = groupOf(event.target);
+    if (group && sealed.has(group)) unseal(group);
+  };
+  container.addEventListener('load', onLoad, true);
+  container.addEventListener('error', onLoad, true);
+
+  new win.MutationObserver(unsealAll).observe(root, { attributes: true });
+  if (win.document.fonts && typeof win.document.fonts.addEventListener === 'function') {
+    win.document.fonts.addEventListener('loadingdone', unsealAll);
+  }
+
+  // Another width changes every group's height. The groups are unsealed in
+  // the next frame rather than inside the observer, whose callback must not
+  // change the layout it reports.
+  new win.ResizeObserver((entries) => {
+    const next = entries.at(-1).contentRect.width;
+    if (width >= 0 && Math.abs(next - width) > 0.01) win.requestAnimationFrame(unsealAll);
+    width = next;
+  }).observe(container);
+
+  return Object.freeze({
+    unsealAll,
+    get sealedCount() { return sealed.size; },
+  });
+}
