@@ -26,6 +26,13 @@ const EDGE_START = 'md-edge-start';
 const EDGE_END = 'md-edge-end';
 const GROUP = 'md-group';
 
+// Takes a mark of ours off an element and leaves it as it was made, with
+// no empty class attribute.
+export function dropClass(element, name) {
+  element.classList.remove(name);
+  if (element.classList.length === 0) element.removeAttribute('class');
+}
+
 // Margins that collapse together: the largest positive one plus the most
 // negative one.
 function collapse(margins) {
@@ -166,8 +173,8 @@ export function createGroupSkipping({ win, container, root }) {
       group.classList.remove(SEALED);
       for (const p of ['content-visibility', 'contain-intrinsic-size', 'margin-top', 'margin-bottom']) group.style.removeProperty(p);
       if (!group.getAttribute('style')) group.removeAttribute('style');
-      for (const el of state.starts) el.classList.remove(EDGE_START);
-      for (const el of state.ends) el.classList.remove(EDGE_END);
+      for (const el of state.starts) dropClass(el, EDGE_START);
+      for (const el of state.ends) dropClass(el, EDGE_END);
     }
     if (group.isConnected) wait(group);
   }
