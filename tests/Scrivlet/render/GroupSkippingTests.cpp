@@ -35,6 +35,12 @@ QString longDocument(int blocks)
     QString text;
     for (int i = 0; i < blocks; ++i) {
         const QString n = QString::number(i);
+        // Now and then a diagram, drawn after its group may have been
+        // measured.
+        if (i % 150 == 75) {
+            text += u"```mermaid\ngraph TD\n  A"_s + n + u"[Start] --> B"_s + n + u"[End]\n```\n\n"_s;
+            continue;
+        }
         switch (i % 11) {
         case 0:
             text += u"## Section "_s + n + u"\n\n"_s;
@@ -174,12 +180,15 @@ double renderedHeight(RenderHarness &harness)
 
 TEST(GroupSkippingTests, aLongDocumentLaysOutAsItsPlainCopyWholeStreamedResizedAndAtAnotherTextSize)
 {
-    RenderHarness harness;
+    MarkdownRenderOptions options = testOptions();
+    options.markdown.diagrams = true;
+    RenderHarness harness(options);
     MarkdownRenderViewController &controller = harness.controller();
     const QString markdown = longDocument(600);
 
     ASSERT_TRUE(harness.renderAndWait([&] { controller.render(markdown); }));
     ASSERT_TRUE(settleHeights(harness));
+    EXPECT_EQ(harness.evaluate(u"document.querySelectorAll('#kyv-content img.md-diagram-image').length"_s).toInt(), 4);
     expectPlainLayout(harness, "rendered whole");
     EXPECT_EQ(renderedHeight(harness), std::ceil(geometry(harness).plainHeight));
 

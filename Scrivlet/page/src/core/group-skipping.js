@@ -102,7 +102,7 @@ function edgeChain(win, group, edge, atEnd) {
 export function createGroupSkipping({ win, container, root }) {
   if (typeof win.ResizeObserver !== 'function' || typeof win.MutationObserver !== 'function'
     || typeof win.requestAnimationFrame !== 'function') {
-    return Object.freeze({ unsealAll() {}, get sealedCount() { return 0; } });
+    return Object.freeze({ flush() {}, unsealAll() {}, get sealedCount() { return 0; } });
   }
 
   const sealed = new Map();
@@ -183,7 +183,7 @@ export function createGroupSkipping({ win, container, root }) {
     for (const group of [...sealed.keys()]) unseal(group);
   }
 
-  const content = new win.MutationObserver((records) => {
+  function changed(records) {
     let appended = false;
     for (const record of records) {
       if (record.target === container) {
@@ -206,7 +206,8 @@ export function createGroupSkipping({ win, container, root }) {
     // The group before an appended one is no longer the last.
     const before = container.lastElementChild?.previousElementSibling;
     if (appended && before && waiting.has(before)) wait(before);
-  });
+  }
+  const content = new win.MutationObserver(changed);
   content.observe(container, { childList: true, subtree: true, characterData: true });
 
   const onLoad = (event) => {
@@ -231,6 +232,9 @@ export function createGroupSkipping({ win, container, root }) {
   }).observe(container);
 
   return Object.freeze({
+    // Handles the changes not yet seen, so that a measure taken now is
+    // not that of a group sealed before its content changed.
+    flush() { changed(content.takeRecords()); },
     unsealAll,
     get sealedCount() { return sealed.size; },
   });

@@ -50,7 +50,11 @@ export function installDocumentApi(shell) {
   const container = doc.getElementById('kyv-content');
   const blocks = createBlockList(container, renderer);
   const height = createHeightReporter({ win, element: frame, post });
-  createGroupSkipping({ win, container, root: doc.documentElement });
+  const skipping = createGroupSkipping({ win, container, root: doc.documentElement });
+  const measure = () => {
+    skipping.flush();
+    return height.measure();
+  };
 
   installCopyHandler(container, { win, post, texts: config.i18n });
   onFontsLoaded(doc, height.schedule);
@@ -143,7 +147,7 @@ export function installDocumentApi(shell) {
     const settled = Promise.all([fontsSettled(doc), diagrams ? diagrams.idle() : null]);
     await Promise.race([settled, new Promise((resolve) => win.setTimeout(resolve, SETTLE_LIMIT_MS))]);
     if (gen !== generation) return;
-    const h = height.measure();
+    const h = measure();
     height.note(h);
     post('renderComplete', { success: true, height: h });
   }
@@ -209,7 +213,7 @@ export function installDocumentApi(shell) {
       stream.clear();
     },
     getContentHeight() {
-      return height.measure();
+      return measure();
     },
   };
 
