@@ -5,6 +5,8 @@
 #include <Scrivlet/render/MarkdownRenderViewController.h>
 #include <Scrivlet/web/MarkdownWebView.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -239,4 +241,39 @@ TEST(GroupSkippingTests, skippedGroupsAreFoundSelectedAndCopiedWithTheRest)
     for (const QString &text : {u"Section 0"_s, u"A paragraph 298 with emphasis"_s, u"cell 401"_s, u"Heading 593"_s,
                                 u"The last words of the document."_s})
         EXPECT_TRUE(selected.contains(text)) << text.toStdString();
+}
+
+TEST(GroupSkippingTests, anImageThatLoadsLateInASkippedGroupHasTheGroupMeasuredAgain)
+{
+    const auto png = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return u"data:image/png;base64,"_s + QString::fromLatin1(bytes.toBase64());
+    };
+    const QString markdown = longDocument(300) + u"\n\n![a picture]("_s + png(40, 30) + u")\n\n"_s + longDocument(300);
+    RenderHarness harness;
+    ASSERT_TRUE(harness.renderAndWait([&] { harness.controller().render(markdown); }));
+    ASSERT_TRUE(settleHeights(harness));
+    const auto imageScript = u"(() => { const img = document.querySelector('#kyv-content img[alt=\"a picture\"]');"
+                             u" return img ? JSON.stringify({ sealed: img.closest('.md-group').classList.contains("
+                             u"'md-sealed'), height: img.naturalHeight }) : 'none'; })()"_s;
+    const auto image
+        = [&] { return QJsonDocument::fromJson(harness.evaluate(imageScript).toString().toUtf8()).object(); };
+    ASSERT_TRUE(image().value(u"sealed"_s).toBool());
+    const double before = geometry(harness).height;
+
+    // The picture's real size arrives only now, as from a slow server.
+    harness.evaluate(u"document.querySelector('#kyv-content img[alt=\"a picture\"]').src = %1; true"_s.arg(
+        u"'"_s + png(400, 300) + u"'"_s));
+    ASSERT_TRUE(waitFor([&] { return image().value(u"height"_s).toInt() == 300; }));
+    ASSERT_TRUE(settleHeights(harness));
+    expectPlainLayout(harness, "after the picture loaded");
+    const Geometry g = geometry(harness);
+    EXPECT_GT(g.height, before + 200);
+    EXPECT_EQ(harness.log().last(Kind::heightChanged)->as<MarkdownRenderEvent::HeightChanged>()->height,
+              std::ceil(g.plainHeight));
 }
