@@ -109,7 +109,7 @@ const auto snapshotScript = uR"((() => {
   // is the plain document.
   const frame = document.getElementById('kyv-document')?.cloneNode(true);
   for (const group of frame ? frame.querySelectorAll('.md-sealed') : []) {
-    group.classList.remove('md-sealed');
+    group.classList.remove('md-sealed', 'md-stale');
     group.removeAttribute('style');
   }
   for (const el of frame ? frame.querySelectorAll('.md-edge-start, .md-edge-end') : []) {

@@ -148,8 +148,9 @@ Geometry geometry(const RenderHarness &harness)
     return g;
 }
 
-// Lets the page finish what follows a change (re-measuring, sealing again):
-// a few frames in which the reported height no longer moves.
+// Lets the page finish what follows a change (re-measuring, which goes a
+// group or so per frame, and sealing again): a few frames in which no group
+// waits to be measured again and the reported height no longer moves.
 bool settleHeights(RenderHarness &harness)
 {
     int still = 0;
@@ -158,7 +159,8 @@ bool settleHeights(RenderHarness &harness)
         if (!waitForFrames(harness.page()))
             return false;
         const int now = harness.log().count(Kind::heightChanged);
-        still = now == seen ? still + 1 : 0;
+        const bool measuring = harness.evaluate(u"document.querySelectorAll('.md-stale').length"_s).toInt() > 0;
+        still = now == seen && !measuring ? still + 1 : 0;
         seen = now;
         return still >= 3;
     });

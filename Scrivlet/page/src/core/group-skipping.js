@@ -16,15 +16,23 @@
 //
 // Anything that can change a sealed group's size unseals it: a change of
 // its content (a block replaced, a diagram drawn), an image that loads; and
-// anything that can change every group's size unseals them all: another
-// width, a font that loads, the root's style or attributes (theme, text
-// size). An unsealed group is measured and sealed again once it has been
-// laid out.
+// anything that can change every group's size marks them all to be
+// measured again (md-stale): another width, a font that loads, the root's
+// style or attributes (theme, text size). Those near the view are unsealed
+// at once, the others a group or so per frame. An unsealed group is
+// measured and sealed again once it has been laid out. A measure that must
+// be exact (the height sent with a finished render) unseals every marked
+// group first.
 
 const SEALED = 'md-sealed';
 const EDGE_START = 'md-edge-start';
 const EDGE_END = 'md-edge-end';
 const GROUP = 'md-group';
+// A sealed group whose size is to be measured again.
+const STALE = 'md-stale';
+// How many blocks of stale groups away from the view are measured again in
+// one frame: about one group.
+const STALE_BLOCKS_PER_FRAME = 48;
 
 // Takes a mark of ours off an element and leaves it as it was made, with
 // no empty class attribute.
@@ -168,6 +176,10 @@ export function createGroupSkipping({ win, container, root }) {
 
   function unseal(group) {
     const state = sealed.get(group);
+    if (stale.has(group)) {
+      stale.delete(group);
+      group.classList.remove(STALE);
+    }
     if (state) {
       sealed.delete(group);
       group.classList.remove(SEALED);
@@ -179,8 +191,53 @@ export function createGroupSkipping({ win, container, root }) {
     if (group.isConnected) wait(group);
   }
 
+  // Groups whose sealed size may be out of date (after another width, a
+  // font, a theme): those near the view are measured again at once, the
+  // others a group or so per frame, so that resizing a long document never
+  // has the engine lay all of it out in one frame. Meanwhile the height
+  // reports follow as the sizes come in.
+  const stale = new Set();
+  let draining = false;
+
+  function unsealStale(group) {
+    stale.delete(group);
+    group.classList.remove(STALE);
+    unseal(group);
+  }
+
+  function drain() {
+    draining = false;
+    if (stale.size === 0) return;
+    const view = win.innerHeight || 0;
+    let budget = STALE_BLOCKS_PER_FRAME;
+    for (const group of [...stale]) {
+      const rect = group.getBoundingClientRect();
+      const near = rect.bottom > -view && rect.top < 2 * view;
+      if (near || budget > 0) {
+        if (!near) budget -= group.childElementCount;
+        unsealStale(group);
+      }
+    }
+    scheduleDrain();
+  }
+
+  function scheduleDrain() {
+    if (draining || stale.size === 0) return;
+    draining = true;
+    win.requestAnimationFrame(drain);
+  }
+
   function unsealAll() {
-    for (const group of [...sealed.keys()]) unseal(group);
+    for (const group of sealed.keys()) {
+      stale.add(group);
+      group.classList.add(STALE);
+    }
+    scheduleDrain();
+  }
+
+  // Every size measured again now (for a measure that must be exact).
+  function unsealAllNow() {
+    for (const group of [...stale]) unsealStale(group);
   }
 
   function changed(records) {
@@ -195,6 +252,7 @@ export function createGroupSkipping({ win, container, root }) {
         }
         for (const node of record.removedNodes) {
           sealed.delete(node);
+          stale.delete(node);
           waiting.delete(node);
           sizes.unobserve(node);
         }
@@ -222,9 +280,9 @@ export function createGroupSkipping({ win, container, root }) {
     win.document.fonts.addEventListener('loadingdone', unsealAll);
   }
 
-  // Another width changes every group's height. The groups are unsealed in
-  // the next frame rather than inside the observer, whose callback must not
-  // change the layout it reports.
+  // Another width changes every group's height. They are marked in the next
+  // frame rather than inside the observer, whose callback must not change
+  // the layout it reports.
   new win.ResizeObserver((entries) => {
     const next = entries.at(-1).contentRect.width;
     if (width >= 0 && Math.abs(next - width) > 0.01) win.requestAnimationFrame(unsealAll);
@@ -234,7 +292,10 @@ export function createGroupSkipping({ win, container, root }) {
   return Object.freeze({
     // Handles the changes not yet seen, so that a measure taken now is
     // not that of a group sealed before its content changed.
-    flush() { changed(content.takeRecords()); },
+    flush() {
+      changed(content.takeRecords());
+      unsealAllNow();
+    },
     unsealAll,
     get sealedCount() { return sealed.size; },
   });
