@@ -110,12 +110,20 @@ function edgeChain(win, group, edge, atEnd) {
 export function createGroupSkipping({ win, container, root }) {
   if (typeof win.ResizeObserver !== 'function' || typeof win.MutationObserver !== 'function'
     || typeof win.requestAnimationFrame !== 'function') {
-    return Object.freeze({ flush() {}, unsealAll() {}, get sealedCount() { return 0; } });
+    return Object.freeze({ flush() {} });
   }
 
   const sealed = new Map();
   const waiting = new Set();
   let width = -1;
+
+  // Groups whose sealed size may be out of date (after another width, a
+  // font, a theme): those near the view are measured again at once, the
+  // others a group or so per frame, so that resizing a long document never
+  // has the engine lay all of it out in one frame. Meanwhile the height
+  // reports follow as the sizes come in.
+  const stale = new Set();
+  let draining = false;
 
   const isGroup = (node) => node?.nodeType === 1 && node.parentNode === container && node.classList.contains(GROUP);
   const groupOf = (node) => {
@@ -190,14 +198,6 @@ export function createGroupSkipping({ win, container, root }) {
     }
     if (group.isConnected) wait(group);
   }
-
-  // Groups whose sealed size may be out of date (after another width, a
-  // font, a theme): those near the view are measured again at once, the
-  // others a group or so per frame, so that resizing a long document never
-  // has the engine lay all of it out in one frame. Meanwhile the height
-  // reports follow as the sizes come in.
-  const stale = new Set();
-  let draining = false;
 
   function unsealStale(group) {
     stale.delete(group);
@@ -296,7 +296,5 @@ export function createGroupSkipping({ win, container, root }) {
       changed(content.takeRecords());
       unsealAllNow();
     },
-    unsealAll,
-    get sealedCount() { return sealed.size; },
   });
 }
