@@ -101,7 +101,7 @@ const auto geometryScript = uR"((() => {
     const base = root.getBoundingClientRect().top;
     return [...root.querySelectorAll('.md-group > .md-block > *')].map((e) => {
       const r = e.getBoundingClientRect();
-      return [r.top - base, r.bottom - base];
+      return [r.top - base, r.bottom - base, r.left, r.right];
     });
   };
   const plainHeight = plain.getBoundingClientRect().height;
@@ -114,7 +114,7 @@ const auto geometryScript = uR"((() => {
   const misplaced = [];
   shown.forEach((s, i) => {
     const e = expected[i] || [NaN, NaN];
-    if (!(near(s[0], e[0]) && near(s[1], e[1]))) misplaced.push(i + ': ' + s.join('-') + ' instead of ' + e.join('-'));
+    if (!s.every((v, k) => near(v, e[k]))) misplaced.push(i + ': ' + s.join('-') + ' instead of ' + e.join('-'));
   });
   return JSON.stringify({
     sealed: frame.querySelectorAll('.md-sealed').length,

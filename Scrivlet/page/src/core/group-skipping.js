@@ -33,6 +33,9 @@ const STALE = 'md-stale';
 // How many blocks of stale groups away from the view are measured again in
 // one frame: about one group.
 const STALE_BLOCKS_PER_FRAME = 48;
+// Room for focus rings and glyph overhangs beside a sealed group, in px.
+const INK_ROOM = 4;
+const SEALED_PROPERTIES = ['content-visibility', 'contain-intrinsic-size', 'margin-top', 'margin-bottom', 'margin-inline', 'padding-inline'];
 
 // Takes a mark of ours off an element and leaves it as it was made, with
 // no empty class attribute.
@@ -132,11 +135,23 @@ export function createGroupSkipping({ win, container, root }) {
     return isGroup(n) ? n : null;
   };
 
+  // Containment also clips what a group paints to its box: a focus ring or
+  // a glyph that reaches past the column's edge. Where the document's
+  // padding leaves room, a sealed group reaches into it a little, with as
+  // much padding, so its content stays where it was.
+  function inkRoom() {
+    const frame = container.parentElement;
+    if (!frame) return 0;
+    const style = win.getComputedStyle(frame);
+    return Math.min(INK_ROOM, parseFloat(style.paddingLeft) || 0, parseFloat(style.paddingRight) || 0);
+  }
+
   // Every read first, then every write, so that no write makes the engine
   // lay out again before the next read. Sizes come from the observer, which
   // has them exactly; the edges are compared only.
   function seal(laidOut) {
     const plans = [];
+    const room = inkRoom();
     for (const { group, width: w, height: h } of laidOut) {
       if (h <= 0) continue;
       const rect = group.getBoundingClientRect();
@@ -147,6 +162,10 @@ export function createGroupSkipping({ win, container, root }) {
       sizes.unobserve(group);
       group.style.setProperty('margin-top', `${collapse(starts.map((c) => c.margin))}px`);
       group.style.setProperty('margin-bottom', `${collapse(ends.map((c) => c.margin))}px`);
+      if (room > 0) {
+        group.style.setProperty('margin-inline', `${-room}px`);
+        group.style.setProperty('padding-inline', `${room}px`);
+      }
       group.style.setProperty('contain-intrinsic-size', `${w}px ${h}px`);
       group.style.setProperty('content-visibility', 'auto');
       group.classList.add(SEALED);
@@ -191,7 +210,7 @@ export function createGroupSkipping({ win, container, root }) {
     if (state) {
       sealed.delete(group);
       group.classList.remove(SEALED);
-      for (const p of ['content-visibility', 'contain-intrinsic-size', 'margin-top', 'margin-bottom']) group.style.removeProperty(p);
+      for (const p of SEALED_PROPERTIES) group.style.removeProperty(p);
       if (!group.getAttribute('style')) group.removeAttribute('style');
       for (const el of state.starts) dropClass(el, EDGE_START);
       for (const el of state.ends) dropClass(el, EDGE_END);
