@@ -105,7 +105,17 @@ const auto snapshotScript = uR"((() => {
   for (const sheet of [...document.styleSheets, ...(document.adoptedStyleSheets || [])]) {
     try { for (const rule of sheet.cssRules) rules.push(rule.cssText); } catch (e) { }
   }
-  const frame = document.getElementById('kyv-document');
+  // Without the marks of groups the page lets the engine skip: the floor
+  // is the plain document.
+  const frame = document.getElementById('kyv-document')?.cloneNode(true);
+  for (const group of frame ? frame.querySelectorAll('.md-sealed') : []) {
+    group.classList.remove('md-sealed', 'md-stale');
+    group.removeAttribute('style');
+  }
+  for (const el of frame ? frame.querySelectorAll('.md-edge-start, .md-edge-end') : []) {
+    el.classList.remove('md-edge-start', 'md-edge-end');
+    if (el.classList.length === 0) el.removeAttribute('class');
+  }
   return JSON.stringify({
     root: attrs(document.documentElement),
     body: attrs(document.body),

@@ -5,6 +5,7 @@ import { createBlockList } from '../core/block-list.js';
 import { createStream } from '../core/streaming.js';
 import { installCopyHandler } from '../core/codeblocks.js';
 import { createHeightReporter } from '../core/height.js';
+import { createGroupSkipping, dropClass } from '../core/group-skipping.js';
 import { fontsSettled, onFontsLoaded } from '../core/fonts.js';
 import { defineGlobal } from './shell.js';
 
@@ -14,6 +15,7 @@ import { defineGlobal } from './shell.js';
 const SETTLE_LIMIT_MS = 8000;
 
 const FAILED_KEY = '\u0000failed\u0000';
+const END_CLASS = 'md-end';
 
 // A whole render's first step goes on until the document is this many views
 // tall (or this long has passed); the later steps stop after SLICE_MS at
@@ -48,6 +50,11 @@ export function installDocumentApi(shell) {
   const container = doc.getElementById('kyv-content');
   const blocks = createBlockList(container, renderer);
   const height = createHeightReporter({ win, element: frame, post });
+  const skipping = createGroupSkipping({ win, container, root: doc.documentElement });
+  const measure = () => {
+    skipping.flush();
+    return height.measure();
+  };
 
   installCopyHandler(container, { win, post, texts: config.i18n });
   onFontsLoaded(doc, height.schedule);
@@ -65,12 +72,23 @@ export function installDocumentApi(shell) {
     }
   }
 
+  // The document's last element loses its bottom margin (md-end).
+  let end = null;
+  function markEnd() {
+    const last = container.lastElementChild?.lastElementChild?.lastElementChild ?? null;
+    if (last === end) return;
+    if (end) dropClass(end, END_CLASS);
+    last?.classList.add(END_CLASS);
+    end = last;
+  }
+
   const stream = createStream({
     renderer,
     blocks,
     streaming: config.streaming,
     clock: { now: () => Date.now(), setTimeout: (fn, ms) => win.setTimeout(fn, ms), clearTimeout: (id) => win.clearTimeout(id) },
     onUpdate({ final, made, frozen }) {
+      markEnd();
       if (diagrams) drawDiagrams(made, final ? null : blocks.node(frozen));
       height.schedule();
     },
@@ -129,7 +147,7 @@ export function installDocumentApi(shell) {
     const settled = Promise.all([fontsSettled(doc), diagrams ? diagrams.idle() : null]);
     await Promise.race([settled, new Promise((resolve) => win.setTimeout(resolve, SETTLE_LIMIT_MS))]);
     if (gen !== generation) return;
-    const h = height.measure();
+    const h = measure();
     height.note(h);
     post('renderComplete', { success: true, height: h });
   }
@@ -137,6 +155,7 @@ export function installDocumentApi(shell) {
   // Shows the text as it is, so that a reader still sees the article.
   function showPlain(text) {
     blocks.replaceFrom(0, [{ key: FAILED_KEY + text, plain: text }]);
+    markEnd();
   }
 
   const api = {
@@ -194,7 +213,7 @@ export function installDocumentApi(shell) {
       stream.clear();
     },
     getContentHeight() {
-      return height.measure();
+      return measure();
     },
   };
 
