@@ -8,6 +8,8 @@
 // The parent starts the sample service and runs each measurement in a child
 // process of its own, so that one side's memory never counts for the other.
 
+#include "../common/FloorSnapshot.h"
+
 #include <PellarX/app/AppModel.h>
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/app/UrlSchemes.h>
@@ -112,27 +114,12 @@ T awaitTask(QCoro::Task<T> task)
     return std::move(*result);
 }
 
-// The page's finished document as one HTML file: the attributes of root and
-// body, every CSS rule the page holds, and the document frame.
-const QString snapshotScript = QStringLiteral(R"((() => {
-  const escape = (v) => v.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
-  const attrs = (el) => Array.from(el.attributes).map((a) => ' ' + a.name + '="' + escape(a.value) + '"').join('');
-  const rules = [];
-  for (const sheet of [...document.styleSheets, ...(document.adoptedStyleSheets || [])]) {
-    try { for (const rule of sheet.cssRules) rules.push(rule.cssText); } catch (e) { }
-  }
-  const frame = document.getElementById('kyv-document');
-  return '<!DOCTYPE html>\n<html' + attrs(document.documentElement) + '>\n<head>\n<meta charset="utf-8">\n<style>\n'
-    + rules.join('\n') + '\n</style>\n</head>\n<body' + attrs(document.body) + '>\n'
-    + (frame ? frame.outerHTML : '') + '\n</body>\n</html>\n';
-})())");
-
 QString snapshot(QWebEnginePage &page)
 {
     std::optional<QString> html;
-    page.runJavaScript(snapshotScript, [&html](const QVariant &value) { html = value.toString(); });
+    page.runJavaScript(FloorSnapshot::script(), [&html](const QVariant &value) { html = value.toString(); });
     waitUntil([&] { return html.has_value(); }, 30000);
-    return html.value_or(QString());
+    return QString::fromUtf8(FloorSnapshot::html(QJsonDocument::fromJson(html.value_or(QString()).toUtf8()).object()));
 }
 
 QWebEnginePage &bodyPage(MarkdownBody &body) { return *body.rendered().renderView().controller()->webView()->page(); }

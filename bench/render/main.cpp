@@ -6,6 +6,7 @@
 // that shows any). Then streaming: a thousand chunks appended to an empty
 // document against the same chunks appended to the 200 KB article.
 
+#include "../common/FloorSnapshot.h"
 #include "BenchDocument.h"
 #include "EventWait.h"
 
@@ -93,37 +94,6 @@ MarkdownRenderOptions benchOptions()
                                  MarkdownRenderOptions::MarkdownConfig(false, true, true, false, true, true, true),
                                  MarkdownRenderOptions::StreamingMode::incremental, 17, false, 0.8, 1.6);
 }
-
-// The document as the page shows it, to load into a plain page: the frame
-// element around the content (so that the page's selectors apply as they
-// do there), the attributes of the root and body, and every CSS rule the
-// page holds.
-const auto snapshotScript = uR"((() => {
-  const escape = (v) => v.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
-  const attrs = (el) => Array.from(el.attributes).map((a) => ' ' + a.name + '="' + escape(a.value) + '"').join('');
-  const rules = [];
-  for (const sheet of [...document.styleSheets, ...(document.adoptedStyleSheets || [])]) {
-    try { for (const rule of sheet.cssRules) rules.push(rule.cssText); } catch (e) { }
-  }
-  // Without the marks of groups the page lets the engine skip: the floor
-  // is the plain document.
-  const frame = document.getElementById('kyv-document')?.cloneNode(true);
-  for (const group of frame ? frame.querySelectorAll('.md-sealed') : []) {
-    group.classList.remove('md-sealed', 'md-stale');
-    group.removeAttribute('style');
-  }
-  for (const el of frame ? frame.querySelectorAll('.md-edge-start, .md-edge-end') : []) {
-    el.classList.remove('md-edge-start', 'md-edge-end');
-    if (el.classList.length === 0) el.removeAttribute('class');
-  }
-  return JSON.stringify({
-    root: attrs(document.documentElement),
-    body: attrs(document.body),
-    css: rules.join('\n'),
-    frame: frame ? frame.outerHTML : '',
-    blocks: document.querySelectorAll('#kyv-content > *').length,
-  });
-})())"_s;
 
 const auto frameHeightScript
     = u"(() => { const f = document.getElementById('kyv-document'); return f ? f.getBoundingClientRect().height : -1; })()"_s;
@@ -222,7 +192,7 @@ public:
 
     QJsonObject snapshot()
     {
-        const QVariant result = run(snapshotScript);
+        const QVariant result = run(FloorSnapshot::script());
         const QJsonObject object = QJsonDocument::fromJson(result.toString().toUtf8()).object();
         if (object.value(u"frame"_s).toString().isEmpty() || object.value(u"blocks"_s).toInt() == 0)
             throw BenchFailure(u"the rendered page holds no content to load as the floor"_s);
@@ -352,15 +322,6 @@ private:
     Clock::time_point m_finishedAt;
 };
 
-QByteArray floorHtml(const QJsonObject &snapshot)
-{
-    const QString html = u"<!DOCTYPE html>\n<html"_s + snapshot.value(u"root"_s).toString()
-        + u">\n<head>\n<meta charset=\"utf-8\">\n<style>\n"_s + snapshot.value(u"css"_s).toString()
-        + u"\n</style>\n</head>\n<body"_s + snapshot.value(u"body"_s).toString() + u">\n"_s
-        + snapshot.value(u"frame"_s).toString() + u"\n</body>\n</html>\n"_s;
-    return html.toUtf8();
-}
-
 struct Case final {
     const char *name;
     qsizetype bytes;
@@ -440,7 +401,7 @@ int runBenchmarks(int samples, const QStringList &only, const QString &keepFolde
         render.timeRender(markdown);
         const double renderedHeight = render.lastHeight();
         const QJsonObject snapshot = render.snapshot();
-        const QByteArray html = floorHtml(snapshot);
+        const QByteArray html = FloorSnapshot::html(snapshot);
         const QString path = folder.filePath(u"floor-%1.html"_s.arg(index));
         if (!keepFolder.isEmpty())
             keep(keepFolder, u"case-%1.md"_s.arg(index), markdown.toUtf8());
