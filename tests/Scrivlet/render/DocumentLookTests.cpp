@@ -1,0 +1,75 @@
+#include "WebEngineTestSupport.h"
+#include "support/RenderHarness.h"
+
+#include <Scrivlet/render/MarkdownRenderViewController.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace Scrivlet;
+using namespace Qt::StringLiterals;
+using namespace ScrivletTest;
+
+namespace {
+
+// For every item of every list that holds tasks: its marker, where its
+// first line of text starts, and where the item's box starts.
+const QString itemsScript = uR"((() => {
+  const items = [];
+  for (const li of document.querySelectorAll('#kyv-content .contains-task-list > li')) {
+    const walker = document.createTreeWalker(li, NodeFilter.SHOW_TEXT, { acceptNode: (n) => /\S/.test(n.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP });
+    const text = walker.nextNode();
+    const range = document.createRange();
+    range.selectNodeContents(text);
+    const line = range.getClientRects()[0];
+    const box = li.getBoundingClientRect();
+    const style = getComputedStyle(li);
+    items.push({ task: li.classList.contains('task-list-item'), text: text.data.trim(), marker: style.listStyleType,
+      position: style.listStylePosition, lineTop: line.top - box.top, lineHeight: line.height, textLeft: line.left,
+      boxLeft: box.left, listLeft: li.parentElement.getBoundingClientRect().left });
+  }
+  return JSON.stringify(items);
+})())"_s;
+
+} // namespace
+
+// A list that holds tasks and plain items, tight or loose, bulleted or
+// numbered: the plain items keep their marker beside their first line (not
+// on a line of its own above it), inside the list's box, and their text
+// starts where the tasks' text starts after the box.
+TEST(DocumentLookTests, plainItemsOfAListWithTasksKeepTheirMarkerBesideTheirText)
+{
+    RenderHarness harness;
+    ASSERT_TRUE(harness.renderAndWait([&] {
+        harness.controller().render(u"- [x] tight task\n- tight plain\n- [ ] tight open\n\n"
+                                    u"Between.\n\n"
+                                    u"* [x] loose task\n\n* loose plain\n\n* [ ] loose open\n\n"
+                                    u"Between.\n\n"
+                                    u"1. [x] numbered task\n2. numbered plain\n"_s);
+    }));
+    const QJsonArray items = QJsonDocument::fromJson(harness.evaluate(itemsScript).toString().toUtf8()).array();
+    ASSERT_EQ(items.size(), 8);
+    double taskTextLeft = -1;
+    int plain = 0;
+    for (const auto &value : items) {
+        const QJsonObject item = value.toObject();
+        const std::string name = item.value(u"text"_s).toString().toStdString();
+        EXPECT_LT(item.value(u"lineTop"_s).toDouble(), item.value(u"lineHeight"_s).toDouble() / 2) << name;
+        if (item.value(u"task"_s).toBool()) {
+            EXPECT_EQ(item.value(u"marker"_s).toString(), u"none"_s) << name;
+            taskTextLeft = item.value(u"textLeft"_s).toDouble();
+            continue;
+        }
+        ++plain;
+        EXPECT_NE(item.value(u"marker"_s).toString(), u"none"_s) << name;
+        EXPECT_EQ(item.value(u"position"_s).toString(), u"outside"_s) << name;
+        // The marker stands in the item's indent, inside the list.
+        EXPECT_GE(item.value(u"boxLeft"_s).toDouble() - item.value(u"listLeft"_s).toDouble(), 12.0) << name;
+        ASSERT_GE(taskTextLeft, 0) << name;
+        EXPECT_NEAR(item.value(u"textLeft"_s).toDouble(), taskTextLeft, 1.0) << name;
+    }
+    EXPECT_EQ(plain, 3);
+}
