@@ -73,3 +73,43 @@ TEST(DocumentLookTests, plainItemsOfAListWithTasksKeepTheirMarkerBesideTheirText
     }
     EXPECT_EQ(plain, 3);
 }
+
+// A theme that turns the control's own look off gets a box of its own: its
+// border and corners, filled with the checked colour when checked, with a
+// tick; without those tokens the control keeps the platform's look.
+TEST(DocumentLookTests, aThemeMayDrawTheTaskBoxItself)
+{
+    const QString script = uR"((() => {
+  const [open, done] = document.querySelectorAll('#kyv-content .task-list-item-checkbox');
+  const look = (box, pseudo) => getComputedStyle(box, pseudo);
+  return JSON.stringify({ appearance: look(open).appearance, openBorder: look(open).borderTopWidth + ' ' + look(open).borderTopColor,
+    radius: look(open).borderTopLeftRadius, openFill: look(open).backgroundColor, doneFill: look(done).backgroundColor,
+    tick: look(done, '::after').content, tickColour: look(done, '::after').borderRightColor, openTick: look(open, '::after').content });
+})())"_s;
+    const QString markdown = u"- [ ] open\n- [x] done\n"_s;
+
+    auto options = testOptions();
+    options.theme = options.theme.metric(u"--md-task-checkbox-appearance"_s, u"none"_s)
+                        .metric(u"--md-task-checkbox-border"_s, u"2px solid rgb(10, 20, 30)"_s)
+                        .metric(u"--md-task-checkbox-radius"_s, u"4px"_s)
+                        .metric(u"--md-task-checkbox-mark"_s, u"\"\""_s)
+                        .token(u"--md-task-checkbox-checked-color"_s, u"rgb(200, 0, 0)"_s, u"rgb(200, 0, 0)"_s)
+                        .token(u"--md-task-checkbox-mark-color"_s, u"rgb(0, 0, 200)"_s, u"rgb(0, 0, 200)"_s);
+    RenderHarness themed(options);
+    ASSERT_TRUE(themed.renderAndWait([&] { themed.controller().render(markdown); }));
+    const QJsonObject drawn = QJsonDocument::fromJson(themed.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(drawn.value(u"appearance"_s).toString(), u"none"_s);
+    EXPECT_EQ(drawn.value(u"openBorder"_s).toString(), u"2px rgb(10, 20, 30)"_s);
+    EXPECT_EQ(drawn.value(u"radius"_s).toString(), u"4px"_s);
+    EXPECT_EQ(drawn.value(u"openFill"_s).toString(), u"rgba(0, 0, 0, 0)"_s);
+    EXPECT_EQ(drawn.value(u"doneFill"_s).toString(), u"rgb(200, 0, 0)"_s);
+    EXPECT_EQ(drawn.value(u"tick"_s).toString(), u"\"\""_s);
+    EXPECT_EQ(drawn.value(u"tickColour"_s).toString(), u"rgb(0, 0, 200)"_s);
+    EXPECT_EQ(drawn.value(u"openTick"_s).toString(), u"none"_s);
+
+    RenderHarness plain;
+    ASSERT_TRUE(plain.renderAndWait([&] { plain.controller().render(markdown); }));
+    const QJsonObject native = QJsonDocument::fromJson(plain.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(native.value(u"appearance"_s).toString(), u"auto"_s);
+    EXPECT_EQ(native.value(u"tick"_s).toString(), u"none"_s);
+}
