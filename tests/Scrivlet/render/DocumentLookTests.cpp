@@ -113,3 +113,50 @@ TEST(DocumentLookTests, aThemeMayDrawTheTaskBoxItself)
     EXPECT_EQ(native.value(u"appearance"_s).toString(), u"auto"_s);
     EXPECT_EQ(native.value(u"tick"_s).toString(), u"none"_s);
 }
+
+// A theme may take a table's frame and column rules away, set its own row
+// and head rules and put the side cells flush with the text; without those
+// tokens a table is framed and ruled.
+TEST(DocumentLookTests, aThemeMayOpenATableUp)
+{
+    const QString script = uR"((() => {
+  const look = (selector) => getComputedStyle(document.querySelector('#kyv-content ' + selector));
+  return JSON.stringify({ frame: look('.md-table').borderTopStyle, column: look('td + td').borderLeftStyle,
+    row: look('tbody td').borderBottomWidth, head: look('thead th').borderBottomWidth,
+    first: look('td').paddingLeft, last: look('td:last-child').paddingRight, inner: look('td + td').paddingLeft,
+    numbers: look('table').fontVariantNumeric, widest: look('td').maxWidth });
+})())"_s;
+    const QString markdown = u"| a | b | c |\n|---|---|---|\n| 1 | 2 | 3 |\n| 4 | 5 | 6 |\n"_s;
+
+    auto options = testOptions();
+    options.theme = options.theme.metric(u"--md-table-frame"_s, u"none"_s)
+                        .metric(u"--md-table-column-rule"_s, u"none"_s)
+                        .metric(u"--md-table-row-rule"_s, u"3px solid red"_s)
+                        .metric(u"--md-table-head-rule"_s, u"5px solid red"_s)
+                        .metric(u"--md-table-cell-padding"_s, u"8px 14px"_s)
+                        .metric(u"--md-table-edge-inset"_s, u"0"_s)
+                        .metric(u"--md-table-numeric"_s, u"oldstyle-nums"_s)
+                        .metric(u"--md-table-max-column"_s, u"20em"_s);
+    RenderHarness themed(options);
+    ASSERT_TRUE(themed.renderAndWait([&] { themed.controller().render(markdown); }));
+    const QJsonObject open = QJsonDocument::fromJson(themed.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(open.value(u"frame"_s).toString(), u"none"_s);
+    EXPECT_EQ(open.value(u"column"_s).toString(), u"none"_s);
+    EXPECT_EQ(open.value(u"row"_s).toString(), u"3px"_s);
+    EXPECT_EQ(open.value(u"head"_s).toString(), u"5px"_s);
+    EXPECT_EQ(open.value(u"first"_s).toString(), u"0px"_s);
+    EXPECT_EQ(open.value(u"last"_s).toString(), u"0px"_s);
+    EXPECT_EQ(open.value(u"inner"_s).toString(), u"14px"_s);
+    EXPECT_EQ(open.value(u"numbers"_s).toString(), u"oldstyle-nums"_s);
+    EXPECT_NE(open.value(u"widest"_s).toString(), u"none"_s);
+
+    RenderHarness plain;
+    ASSERT_TRUE(plain.renderAndWait([&] { plain.controller().render(markdown); }));
+    const QJsonObject framed = QJsonDocument::fromJson(plain.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(framed.value(u"frame"_s).toString(), u"solid"_s);
+    EXPECT_EQ(framed.value(u"column"_s).toString(), u"solid"_s);
+    EXPECT_EQ(framed.value(u"first"_s).toString(), framed.value(u"inner"_s).toString());
+    EXPECT_EQ(framed.value(u"last"_s).toString(), framed.value(u"inner"_s).toString());
+    EXPECT_EQ(framed.value(u"numbers"_s).toString(), u"tabular-nums"_s);
+    EXPECT_EQ(framed.value(u"widest"_s).toString(), u"none"_s);
+}
