@@ -44,14 +44,7 @@ RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRe
     , m_view(nullptr)
     , m_skeleton(new SkeletonLines(skeletonLineCount, this))
 {
-    QPointer<RenderedMarkdown> self(this);
-    setUp(new Scrivlet::MarkdownRenderView(
-        markdown, std::move(options),
-        [self](const Scrivlet::MarkdownRenderEvent &event) {
-            if (self)
-                self->handle(event);
-        },
-        std::move(packages), this));
+    makeView(markdown, std::move(options), std::move(packages));
 }
 
 RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRenderOptions options,
@@ -67,6 +60,12 @@ RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRe
         return;
     }
     ready.noteInUse();
+    makeView(markdown, std::move(options), Scrivlet::MarkdownRenderPackages::standard());
+}
+
+void RenderedMarkdown::makeView(const QString &markdown, Scrivlet::MarkdownRenderOptions options,
+                                Scrivlet::MarkdownRenderPackages packages)
+{
     QPointer<RenderedMarkdown> self(this);
     setUp(new Scrivlet::MarkdownRenderView(
         markdown, std::move(options),
@@ -74,7 +73,7 @@ RenderedMarkdown::RenderedMarkdown(const QString &markdown, Scrivlet::MarkdownRe
             if (self)
                 self->handle(event);
         },
-        Scrivlet::MarkdownRenderPackages::standard(), this));
+        std::move(packages), this));
 }
 
 void RenderedMarkdown::setUp(Scrivlet::MarkdownRenderView *view)

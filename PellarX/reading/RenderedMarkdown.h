@@ -94,6 +94,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A page of its own for the text.
+    void makeView(const QString &markdown, Scrivlet::MarkdownRenderOptions options,
+                  Scrivlet::MarkdownRenderPackages packages);
     void setUp(Scrivlet::MarkdownRenderView *view);
     void adopt(Scrivlet::MarkdownRenderView *view, const QString &markdown);
     void handle(const Scrivlet::MarkdownRenderEvent &event);

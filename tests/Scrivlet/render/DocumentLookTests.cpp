@@ -34,6 +34,17 @@ const QString itemsScript = uR"((() => {
   return JSON.stringify(items);
 })())"_s;
 
+// Renders the text with the options and gives what the script finds, a JSON
+// object.
+QJsonObject lookOf(const QString &markdown, const QString &script,
+                   Scrivlet::MarkdownRenderOptions options = testOptions())
+{
+    RenderHarness harness(std::move(options));
+    if (!harness.renderAndWait([&] { harness.controller().render(markdown); }))
+        return {};
+    return QJsonDocument::fromJson(harness.evaluate(script).toString().toUtf8()).object();
+}
+
 } // namespace
 
 // A list that holds tasks and plain items, tight or loose, bulleted or
@@ -95,9 +106,8 @@ TEST(DocumentLookTests, aThemeMayDrawTheTaskBoxItself)
                         .metric(u"--md-task-checkbox-mark"_s, u"\"\""_s)
                         .token(u"--md-task-checkbox-checked-color"_s, u"rgb(200, 0, 0)"_s, u"rgb(200, 0, 0)"_s)
                         .token(u"--md-task-checkbox-mark-color"_s, u"rgb(0, 0, 200)"_s, u"rgb(0, 0, 200)"_s);
-    RenderHarness themed(options);
-    ASSERT_TRUE(themed.renderAndWait([&] { themed.controller().render(markdown); }));
-    const QJsonObject drawn = QJsonDocument::fromJson(themed.evaluate(script).toString().toUtf8()).object();
+    const QJsonObject drawn = lookOf(markdown, script, options);
+    ASSERT_FALSE(drawn.isEmpty());
     EXPECT_EQ(drawn.value(u"appearance"_s).toString(), u"none"_s);
     EXPECT_EQ(drawn.value(u"openBorder"_s).toString(), u"2px rgb(10, 20, 30)"_s);
     EXPECT_EQ(drawn.value(u"radius"_s).toString(), u"4px"_s);
@@ -107,9 +117,8 @@ TEST(DocumentLookTests, aThemeMayDrawTheTaskBoxItself)
     EXPECT_EQ(drawn.value(u"tickColour"_s).toString(), u"rgb(0, 0, 200)"_s);
     EXPECT_EQ(drawn.value(u"openTick"_s).toString(), u"none"_s);
 
-    RenderHarness plain;
-    ASSERT_TRUE(plain.renderAndWait([&] { plain.controller().render(markdown); }));
-    const QJsonObject native = QJsonDocument::fromJson(plain.evaluate(script).toString().toUtf8()).object();
+    const QJsonObject native = lookOf(markdown, script);
+    ASSERT_FALSE(native.isEmpty());
     EXPECT_EQ(native.value(u"appearance"_s).toString(), u"auto"_s);
     EXPECT_EQ(native.value(u"tick"_s).toString(), u"none"_s);
 }
@@ -137,9 +146,8 @@ TEST(DocumentLookTests, aThemeMayOpenATableUp)
                         .metric(u"--md-table-edge-inset"_s, u"0"_s)
                         .metric(u"--md-table-numeric"_s, u"oldstyle-nums"_s)
                         .metric(u"--md-table-max-column"_s, u"20em"_s);
-    RenderHarness themed(options);
-    ASSERT_TRUE(themed.renderAndWait([&] { themed.controller().render(markdown); }));
-    const QJsonObject open = QJsonDocument::fromJson(themed.evaluate(script).toString().toUtf8()).object();
+    const QJsonObject open = lookOf(markdown, script, options);
+    ASSERT_FALSE(open.isEmpty());
     EXPECT_EQ(open.value(u"frame"_s).toString(), u"none"_s);
     EXPECT_EQ(open.value(u"column"_s).toString(), u"none"_s);
     EXPECT_EQ(open.value(u"row"_s).toString(), u"3px"_s);
@@ -150,9 +158,8 @@ TEST(DocumentLookTests, aThemeMayOpenATableUp)
     EXPECT_EQ(open.value(u"numbers"_s).toString(), u"oldstyle-nums"_s);
     EXPECT_NE(open.value(u"widest"_s).toString(), u"none"_s);
 
-    RenderHarness plain;
-    ASSERT_TRUE(plain.renderAndWait([&] { plain.controller().render(markdown); }));
-    const QJsonObject framed = QJsonDocument::fromJson(plain.evaluate(script).toString().toUtf8()).object();
+    const QJsonObject framed = lookOf(markdown, script);
+    ASSERT_FALSE(framed.isEmpty());
     EXPECT_EQ(framed.value(u"frame"_s).toString(), u"solid"_s);
     EXPECT_EQ(framed.value(u"column"_s).toString(), u"solid"_s);
     EXPECT_EQ(framed.value(u"first"_s).toString(), framed.value(u"inner"_s).toString());
