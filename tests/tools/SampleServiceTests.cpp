@@ -470,3 +470,19 @@ TEST_F(SampleServiceTest, upload_reportsSizeDigestAndHeadersAsReceived)
 }
 
 } // namespace
+
+// On loopback, compression only costs time: the service answers plainly
+// whatever encodings the client accepts.
+TEST_F(SampleServiceTest, repliesAreNotCompressedWhateverTheClientAccepts)
+{
+    for (const std::string accepted : {"br", "gzip, deflate, br", "gzip", ""}) {
+        std::vector<std::string> lines;
+        if (!accepted.empty())
+            lines.push_back("Accept-Encoding: " + accepted);
+        const auto reply = send(service(), request("GET", "/v1/apps/pellar/notes/published/art-shell-handbook", lines));
+        EXPECT_EQ(reply.status, 200) << accepted;
+        EXPECT_EQ(reply.header("content-encoding"), "") << accepted;
+        EXPECT_EQ(reply.header("content-type").rfind("application/json", 0), 0u) << accepted;
+        EXPECT_FALSE(reply.document().is_discarded()) << accepted;
+    }
+}

@@ -24,6 +24,17 @@ bool hasHeader(const Reply &reply, std::string_view lowerCaseName)
     return false;
 }
 
+// The service answers on loopback, where compressing a reply only costs
+// time (brotli at the library's quality takes ~45 ms for a 200 KB article,
+// longer than everything else the reader does to open it). The library
+// compresses only the bare "application/json", so JSON goes out naming its
+// character set, which is what it is anyway.
+std::string sentContentType(const std::string &contentType)
+{
+    const std::string type = contentType.empty() ? "application/json" : contentType;
+    return type == "application/json" ? "application/json; charset=utf-8" : type;
+}
+
 void write(const Reply &reply, httplib::Response &response)
 {
     response.status = reply.status;
@@ -31,7 +42,7 @@ void write(const Reply &reply, httplib::Response &response)
     if (reply.truncateAfter) {
         const auto body = std::make_shared<std::string>(reply.body);
         const auto sent = std::min(*reply.truncateAfter, body->size());
-        response.set_content_provider(body->size(), reply.contentType.empty() ? "application/json" : reply.contentType,
+        response.set_content_provider(body->size(), sentContentType(reply.contentType),
                                       [body, sent](std::size_t offset, std::size_t, httplib::DataSink &sink) {
                                           if (offset >= sent)
                                               return false; // ends the connection mid-body
@@ -40,20 +51,19 @@ void write(const Reply &reply, httplib::Response &response)
                                       });
     } else if (reply.chunked) {
         const auto body = std::make_shared<std::string>(reply.body);
-        response.set_chunked_content_provider(reply.contentType.empty() ? "application/json" : reply.contentType,
-                                              [body](std::size_t offset, httplib::DataSink &sink) {
-                                                  constexpr std::size_t piece = 1024;
-                                                  if (offset < body->size())
-                                                      sink.write(body->data() + offset,
-                                                                 std::min(piece, body->size() - offset));
-                                                  else
-                                                      sink.done();
-                                                  return true;
-                                              });
+        response.set_chunked_content_provider(
+            sentContentType(reply.contentType), [body](std::size_t offset, httplib::DataSink &sink) {
+                constexpr std::size_t piece = 1024;
+                if (offset < body->size())
+                    sink.write(body->data() + offset, std::min(piece, body->size() - offset));
+                else
+                    sink.done();
+                return true;
+            });
     } else {
         response.body = reply.body;
         if (!reply.contentType.empty() && !ownContentType)
-            response.set_header("Content-Type", reply.contentType);
+            response.set_header("Content-Type", sentContentType(reply.contentType));
     }
     for (const auto &[name, value] : reply.headers) {
         if (Encoding::lower(name) != "content-length")
