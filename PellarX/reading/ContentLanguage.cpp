@@ -4,7 +4,11 @@
 
 #include <PellarKit/localization/ICURegex.h>
 
+#include <unicode/regex.h>
 #include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include <memory>
 
 namespace PellarX {
 
@@ -17,6 +21,78 @@ const icu::RegexPattern &codeAndLinks()
     static const auto pattern = PellarKit::ICURegex::compile(
         uR"(```[\s\S]*?(?:```|$)|~~~[\s\S]*?(?:~~~|$)|`[^`\n]*`|\]\([^)\s]*\)|<https?:[^>\s]*>|https?://\S+)");
     return *pattern;
+}
+
+// The same stretches for counting, faster on long fenced blocks: a fence
+// runs possessively to the next fence or to the end of the text instead of
+// trying for a closing fence after every character. Where the two differ
+// (a line break that ends the text inside an open fence) no letter is.
+const icu::RegexPattern &codeAndLinksForCounting()
+{
+    static const auto pattern = PellarKit::ICURegex::compile(
+        uR"(```(?:[^`]++|`(?!``))*+(?:```)?|~~~(?:[^~]++|~(?!~~))*+(?:~~~)?|`[^`\n]*`|\]\([^)\s]*\)|<https?:[^>\s]*>|https?://\S+)");
+    return *pattern;
+}
+
+enum class Script : std::uint8_t { other, han, kana, hangul, latin };
+
+Script scriptOf(UChar32 c)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(c, &status)) {
+    case USCRIPT_HAN:
+        return Script::han;
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+        return Script::kana;
+    case USCRIPT_HANGUL:
+        return Script::hangul;
+    case USCRIPT_LATIN:
+        return Script::latin;
+    default:
+        return Script::other;
+    }
+}
+
+// The script of every code point of the Basic Multilingual Plane, asked of
+// ICU once: a long article would ask for each of its characters.
+const std::array<Script, 0x10000> &basicPlaneScripts()
+{
+    static const auto table = [] {
+        std::array<Script, 0x10000> scripts{};
+        for (UChar32 c = 0; c < 0x10000; ++c)
+            scripts[static_cast<std::size_t>(c)] = scriptOf(c);
+        return scripts;
+    }();
+    return table;
+}
+
+// Adds the letters of units[begin, end) to counts. Stretches between code and
+// links never split a surrogate pair: every such boundary is next to an
+// ASCII character or at an end of the text.
+void countStretch(const UChar *units, int32_t begin, int32_t end, ContentLanguage::Counts &counts)
+{
+    const auto &scripts = basicPlaneScripts();
+    for (int32_t i = begin; i < end;) {
+        UChar32 c;
+        U16_NEXT(units, i, end, c);
+        switch (c < 0x10000 ? scripts[static_cast<std::size_t>(c)] : scriptOf(c)) {
+        case Script::han:
+            ++counts.han;
+            break;
+        case Script::kana:
+            ++counts.kana;
+            break;
+        case Script::hangul:
+            ++counts.hangul;
+            break;
+        case Script::latin:
+            ++counts.latin;
+            break;
+        case Script::other:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -61,32 +137,29 @@ QString ContentLanguage::withoutCodeAndLinks(const QString &text)
 
 ContentLanguage::Counts ContentLanguage::counts(const QString &text)
 {
-    const QString prose = withoutCodeAndLinks(text);
+    // The letters outside the matches, read in place: no copy of the text
+    // without them is made.
     Counts counts;
-    const auto *units = reinterpret_cast<const UChar *>(prose.utf16());
-    const int32_t length = static_cast<int32_t>(prose.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U16_NEXT(units, i, length, c);
-        UErrorCode status = U_ZERO_ERROR;
-        switch (uscript_getScript(c, &status)) {
-        case USCRIPT_HAN:
-            ++counts.han;
+    const auto *units = reinterpret_cast<const UChar *>(text.utf16());
+    const auto length = static_cast<int32_t>(text.size());
+    const icu::UnicodeString source(false, units, length);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(codeAndLinksForCounting().matcher(source, status));
+    int32_t position = 0;
+    while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t end = matcher->end(status);
+        if (U_FAILURE(status))
             break;
-        case USCRIPT_HIRAGANA:
-        case USCRIPT_KATAKANA:
-            ++counts.kana;
-            break;
-        case USCRIPT_HANGUL:
-            ++counts.hangul;
-            break;
-        case USCRIPT_LATIN:
-            ++counts.latin;
-            break;
-        default:
-            break;
-        }
+        countStretch(units, position, start, counts);
+        position = end;
     }
+    if (U_FAILURE(status)) {
+        // As when the code could not be taken out: the whole text counts.
+        counts = Counts{};
+        position = 0;
+    }
+    countStretch(units, position, length, counts);
     return counts;
 }
 

@@ -1,7 +1,12 @@
 #include <PellarX/reading/ContentLanguage.h>
 #include <PellarX/reading/DetectionCache.h>
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
 
 #include <atomic>
 #include <thread>
@@ -10,8 +15,30 @@
 using PellarKit::AppLanguage;
 using PellarX::ContentLanguage;
 using PellarX::DetectionCache;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// The letters of each script in the text with code and links taken out,
+// counted the plain way.
+ContentLanguage::Counts lettersOutsideCode(const QString &text)
+{
+    const QString prose = ContentLanguage::withoutCodeAndLinks(text);
+    const auto *units = reinterpret_cast<const UChar *>(prose.utf16());
+    const auto length = static_cast<int32_t>(prose.size());
+    ContentLanguage::Counts counts;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units, i, length, c);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        counts.han += script == USCRIPT_HAN;
+        counts.kana += script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA;
+        counts.hangul += script == USCRIPT_HANGUL;
+        counts.latin += script == USCRIPT_LATIN;
+    }
+    return counts;
+}
 
 QString repeated(const QString &piece, int times)
 {
@@ -91,6 +118,37 @@ TEST(ContentLanguage, countsEachScriptOutsideCode)
 {
     const auto counts = ContentLanguage::counts(QStringLiteral("日本語のテキスト and 한국어 `代码`"));
     EXPECT_EQ(counts, (ContentLanguage::Counts{3, 5, 3, 3}));
+}
+
+// Counting reads the letters between code and links in place, with its own
+// expression for fences; it must count exactly what is left once they are
+// taken out.
+TEST(ContentLanguage, countsWhatIsLeftWithoutCodeAndLinks)
+{
+    const QStringList texts{
+        QStringLiteral("```\n日本語\n```かな"),
+        QStringLiteral("前 ```js\nlet a = `x`; // 中文\n``` 後 ~~~\n한국어\n~~~ 끝"),
+        QStringLiteral("open fence at the end ```\n漢字 and more\n"),
+        QStringLiteral("open tilde fence ~~~\nかな\r\n"),
+        QStringLiteral("`` `` ` `a` ``` ~~ ~~~~ ~"),
+        QStringLiteral("[リンク](https://例え.jp/パス) [x](a b) <https://漢字.cn/路径>、https://한국.kr/경로　次"),
+        QStringLiteral("😀```𠀀```𠀀 \U00020000`x`\U00020000 é ß"),
+    };
+    for (const QString &text : texts)
+        EXPECT_EQ(ContentLanguage::counts(text), lettersOutsideCode(text)) << text.toStdString();
+
+    // And any mix of the pieces those constructs are made of.
+    const QStringList pieces{u"```"_s, u"~~~"_s,  u"`"_s,    u"~"_s,       u"]("_s,      u")"_s,
+                             u"["_s,   u"<"_s,    u">"_s,    u"<https:"_s, u"http://"_s, u"https://"_s,
+                             u" "_s,   u"\n"_s,   u"\r\n"_s, u"\t"_s,      u"\u3000"_s,  u"\u2028"_s,
+                             u"abc"_s, u"日本"_s, u"かな"_s, u"한국"_s,    u"😀"_s,       u"\\"_s};
+    QRandomGenerator random(17);
+    for (int i = 0; i < 5000; ++i) {
+        QString text;
+        for (int n = random.bounded(1, 20); n > 0; --n)
+            text += pieces[random.bounded(pieces.size())];
+        ASSERT_EQ(ContentLanguage::counts(text), lettersOutsideCode(text)) << text.toStdString();
+    }
 }
 
 TEST(DetectionCache, keepsTheEightNewestAndAHitDoesNotMoveItsEntry)
