@@ -187,9 +187,8 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
     let offset = 0;
     let lastOffset = 0;
     let done = false;
-    // What building a character of HTML took in the last few steps; the
-    // dearest of them is what the next step expects, since highlighted code
-    // costs more than prose.
+    // What building a character of HTML took in the last few steps, on
+    // average: highlighted code costs more than prose.
     const buildCosts = [];
     let buildCost = 0;
 
@@ -244,7 +243,7 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
           if (length > 0) {
             buildCosts.push((clock.now() - started) / length);
             if (buildCosts.length > 4) buildCosts.shift();
-            buildCost = Math.max(...buildCosts);
+            buildCost = buildCosts.reduce((sum, cost) => sum + cost, 0) / buildCosts.length;
           }
           frozenCount = from + items.length;
         }
