@@ -185,18 +185,32 @@ test('a whole render in windows gives the document of a single pass, then stream
     ['prose, lists, code, tables', SECTION.repeat(120) + '\n[later]: https://example.com/later\n', {}],
     ['raw HTML that leaves elements open', ('<div class="x">\n\nopen *div*\n\n' + SECTION).repeat(40) + '</div>\n\n<details>\n\ntail\n', { markdown: { allowRawHTML: true } }],
   ];
+  // A step with time left goes on to the next windows and builds all their
+  // blocks together; a clock that moves on each reading gives every step
+  // a few windows.
+  const modes = [
+    ['a window a step', () => -Infinity],
+    ['several windows a step', (clock) => clock.now() + 2],
+  ];
   for (const [name, text, config] of cases) {
-    const win = makeWindow();
-    const renderer = createRenderer({ window: win, config: readConfig(config) });
-    const container = win.document.getElementById('kyv-content');
-    const blocks = createBlockList(container, renderer);
-    const stream = createStream({ renderer, blocks, streaming: readConfig(config).streaming });
-    const job = stream.renderJob(text);
-    let steps = 0;
-    while (!job.step()) steps++;
-    assert.ok(steps >= 2, `${name}: rendered in ${steps + 1} steps`);
-    assert.equal(blocksHtml(container), blockByBlock(text, config), name);
-    stream.append('\n\nMore [words][later].', true);
-    assert.equal(blocksHtml(container), blockByBlock(text + '\n\nMore [words][later].', config), `${name}, streamed on`);
+    for (const [mode, deadline] of modes) {
+      const win = makeWindow();
+      const renderer = createRenderer({ window: win, config: readConfig(config) });
+      let builds = 0;
+      const counted = { ...renderer, blockElements: (htmls) => { builds++; return renderer.blockElements(htmls); } };
+      const container = win.document.getElementById('kyv-content');
+      const blocks = createBlockList(container, counted);
+      let ticks = 0;
+      const clock = { now: () => ticks++, setTimeout: (fn, ms) => setTimeout(fn, ms), clearTimeout: (id) => clearTimeout(id) };
+      const stream = createStream({ renderer: counted, blocks, streaming: readConfig(config).streaming, clock });
+      const job = stream.renderJob(text);
+      let steps = 1;
+      while (!job.step(deadline(clock))) steps++;
+      assert.ok(steps >= 2, `${name}, ${mode}: rendered in ${steps} steps`);
+      assert.equal(builds, steps, `${name}, ${mode}: one build per step`);
+      assert.equal(blocksHtml(container), blockByBlock(text, config), `${name}, ${mode}`);
+      stream.append('\n\nMore [words][later].', true);
+      assert.equal(blocksHtml(container), blockByBlock(text + '\n\nMore [words][later].', config), `${name}, ${mode}, streamed on`);
+    }
   }
 });

@@ -175,9 +175,11 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
   // last may go on past the window's end, so the next window starts with
   // it. Link reference definitions are the only thing a later part of a
   // text can change in an earlier one; when the text may hold any, they
-  // are collected from the whole text first. Each step does at least one
-  // window and goes on until its time is up; the finished job leaves the
-  // state a whole render leaves.
+  // are collected from the whole text first. Each step parses at least one
+  // window and goes on while the time it has left is expected to hold the
+  // building of what it parsed; the blocks of all its windows are then
+  // built together, with one pass of the sanitiser. The finished job leaves
+  // the state a whole render leaves.
   function renderJob(markdown) {
     reset();
     appendText(markdown);
@@ -185,7 +187,12 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
     let offset = 0;
     let lastOffset = 0;
     let done = false;
+    // What building a character of HTML took in the last few steps, on
+    // average: highlighted code costs more than prose.
+    const buildCosts = [];
+    let buildCost = 0;
 
+    // The blocks one window finishes, as items of the block list.
     function window() {
       let size = WINDOW;
       for (;;) {
@@ -197,20 +204,13 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
         const atEnd = end === text.length;
         if (atEnd || (parsed.blocks.length >= 2 && last.line !== null)) {
           const finished = atEnd ? parsed.blocks : parsed.blocks.slice(0, -1);
-          const made = blocks.replaceFrom(frozenCount, finished.map((b) => {
+          if (finished.length > 0) lastOffset = offset + lineOffset(source, finished.at(-1).line ?? 0);
+          if (atEnd) done = true;
+          else offset += lineOffset(source, last.line);
+          return finished.map((b) => {
             const html = renderer.blockHtml(parsed, b);
             return { key: html, html };
-          }));
-          frozenCount += finished.length;
-          if (atEnd) {
-            if (finished.length > 0) lastOffset = offset + lineOffset(source, finished.at(-1).line ?? 0);
-            blocks.truncate(frozenCount);
-            done = true;
-          } else {
-            if (finished.length > 0) lastOffset = offset + lineOffset(source, finished.at(-1).line ?? 0);
-            offset += lineOffset(source, last.line);
-          }
-          return made;
+          });
         }
         size *= 2;
       }
@@ -226,10 +226,26 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
       // Renders windows until `deadline` (a clock time) has passed; true
       // when the document is complete.
       step(deadline = -Infinity) {
-        const made = [];
+        const from = frozenCount;
+        const parts = [];
+        let length = 0;
         while (!done) {
-          made.push(...window());
-          if (clock.now() >= deadline) break;
+          const part = window();
+          parts.push(part);
+          for (const item of part) length += item.html.length;
+          if (clock.now() + length * buildCost >= deadline) break;
+        }
+        let made = [];
+        if (parts.length > 0) {
+          const items = parts.flat();
+          const started = clock.now();
+          made = blocks.replaceFrom(from, items);
+          if (length > 0) {
+            buildCosts.push((clock.now() - started) / length);
+            if (buildCosts.length > 4) buildCosts.shift();
+            buildCost = buildCosts.reduce((sum, cost) => sum + cost, 0) / buildCosts.length;
+          }
+          frozenCount = from + items.length;
         }
         if (done) finish();
         onUpdate({ final: done, made, frozen: done ? frozenCount : blocks.length });
