@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <csignal>
 
 using namespace PellarX;
@@ -111,10 +112,15 @@ TEST_F(ReadyRenderViewTest, articlesChosenOneAfterAnotherShowInOneWarmRenderPage
         // text's first height, and only this text's heights.
         EXPECT_TRUE(watched.skeletonAtFirst);
         ASSERT_FALSE(watched.heights.empty());
-        const double measured
-            = evaluate(*page, QStringLiteral("document.getElementById('kyv-document').getBoundingClientRect().height"))
-                  .toDouble();
-        EXPECT_NEAR(body.contentHeight(), measured, 1.5) << id.toStdString();
+        // The body follows the page's height, also where the page lays the
+        // text out again once the view has taken its place and width.
+        const auto measured = [&] {
+            return evaluate(*page,
+                            QStringLiteral("document.getElementById('kyv-document').getBoundingClientRect().height"))
+                .toDouble();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(body.contentHeight() - measured()) <= 1.5; }, 5000))
+            << id.toStdString() << ": " << body.contentHeight() << " against " << measured();
         const QString text = documentText(*page);
         EXPECT_FALSE(text.contains(QStringLiteral("Reading notes"))) << "the warm-up text is gone";
         if (id == longArticle) {
