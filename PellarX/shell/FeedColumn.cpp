@@ -86,6 +86,10 @@ FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QStr
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows wrap their texts to the list's width: the list lays its rows out
+    // again whenever its width changes (a moved divider, the scroll bar
+    // coming or going), so no row keeps a height made for another width.
+    m_list->setWordWrap(true);
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);

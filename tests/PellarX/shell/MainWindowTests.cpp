@@ -128,6 +128,33 @@ TEST_F(MainWindowTest, opensAtItsSizeWithThreeColumnsWithinTheirWidths)
     EXPECT_EQ(listingTargets().size(), 1u);
 }
 
+TEST_F(MainWindowTest, feedRowsFollowTheColumnsWidthAndNeverOverlap)
+{
+    auto &w = open();
+    QListView *list = w.feedColumn()->list();
+    const auto rowsFitTheirTexts = [&] {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        for (int i = 0; i + 1 < list->model()->rowCount(); ++i) {
+            const QRect row = list->visualRect(list->model()->index(i, 0));
+            const QRect next = list->visualRect(list->model()->index(i + 1, 0));
+            option.rect = QRect(0, 0, list->viewport()->width(), 0);
+            if (row.isEmpty() || next.top() < row.bottom() + 1
+                || row.height() != list->itemDelegate()->sizeHint(option, list->model()->index(i, 0)).height())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(rowsFitTheirTexts, 2000));
+    for (const int width : {300, 480, 340}) {
+        auto sizes = w.splitter()->sizes();
+        sizes[2] += sizes[1] - width;
+        sizes[1] = width;
+        w.splitter()->setSizes(sizes);
+        EXPECT_TRUE(QTest::qWaitFor(rowsFitTheirTexts, 2000)) << width;
+    }
+}
+
 TEST_F(MainWindowTest, sidebarOffersTheFeedsTopicsInVocabularyOrderAndChoosingOneReloads)
 {
     auto &w = open();
