@@ -15,24 +15,18 @@ namespace PellarX {
 namespace {
 
 // Code and link targets are not prose: Chinese inside a code block must not
-// make an English article Chinese.
+// make an English article Chinese. A fence runs possessively to the next
+// fence or to the end of the text, so a long block costs one pass instead of
+// a try for a closing fence after every character.
 const icu::RegexPattern &codeAndLinks()
-{
-    static const auto pattern = PellarKit::ICURegex::compile(
-        uR"(```[\s\S]*?(?:```|$)|~~~[\s\S]*?(?:~~~|$)|`[^`\n]*`|\]\([^)\s]*\)|<https?:[^>\s]*>|https?://\S+)");
-    return *pattern;
-}
-
-// The same stretches for counting, faster on long fenced blocks: a fence
-// runs possessively to the next fence or to the end of the text instead of
-// trying for a closing fence after every character. Where the two differ
-// (a line break that ends the text inside an open fence) no letter is.
-const icu::RegexPattern &codeAndLinksForCounting()
 {
     static const auto pattern = PellarKit::ICURegex::compile(
         uR"(```(?:[^`]++|`(?!``))*+(?:```)?|~~~(?:[^~]++|~(?!~~))*+(?:~~~)?|`[^`\n]*`|\]\([^)\s]*\)|<https?:[^>\s]*>|https?://\S+)");
     return *pattern;
 }
+
+// From this many UTF-16 units on, a text is counted through the table below.
+constexpr int32_t longText = 4096;
 
 enum class Script : std::uint8_t { other, han, kana, hangul, latin };
 
@@ -55,7 +49,9 @@ Script scriptOf(UChar32 c)
 }
 
 // The script of every code point of the Basic Multilingual Plane, asked of
-// ICU once: a long article would ask for each of its characters.
+// ICU once (about half a millisecond) when the first long text is counted:
+// a long article would ask for each of its characters. Short texts, such as
+// the feed's titles at start-up, ask ICU directly.
 const std::array<Script, 0x10000> &basicPlaneScripts()
 {
     static const auto table = [] {
@@ -70,13 +66,13 @@ const std::array<Script, 0x10000> &basicPlaneScripts()
 // Adds the letters of units[begin, end) to counts. Stretches between code and
 // links never split a surrogate pair: every such boundary is next to an
 // ASCII character or at an end of the text.
-void countStretch(const UChar *units, int32_t begin, int32_t end, ContentLanguage::Counts &counts)
+void countStretch(const UChar *units, int32_t begin, int32_t end, const std::array<Script, 0x10000> *scripts,
+                  ContentLanguage::Counts &counts)
 {
-    const auto &scripts = basicPlaneScripts();
     for (int32_t i = begin; i < end;) {
         UChar32 c;
         U16_NEXT(units, i, end, c);
-        switch (c < 0x10000 ? scripts[static_cast<std::size_t>(c)] : scriptOf(c)) {
+        switch (scripts && c < 0x10000 ? (*scripts)[static_cast<std::size_t>(c)] : scriptOf(c)) {
         case Script::han:
             ++counts.han;
             break;
@@ -142,16 +138,17 @@ ContentLanguage::Counts ContentLanguage::counts(const QString &text)
     Counts counts;
     const auto *units = reinterpret_cast<const UChar *>(text.utf16());
     const auto length = static_cast<int32_t>(text.size());
+    const std::array<Script, 0x10000> *scripts = length >= longText ? &basicPlaneScripts() : nullptr;
     const icu::UnicodeString source(false, units, length);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(codeAndLinksForCounting().matcher(source, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(codeAndLinks().matcher(source, status));
     int32_t position = 0;
     while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
         const int32_t start = matcher->start(status);
         const int32_t end = matcher->end(status);
         if (U_FAILURE(status))
             break;
-        countStretch(units, position, start, counts);
+        countStretch(units, position, start, scripts, counts);
         position = end;
     }
     if (U_FAILURE(status)) {
@@ -159,7 +156,7 @@ ContentLanguage::Counts ContentLanguage::counts(const QString &text)
         counts = Counts{};
         position = 0;
     }
-    countStretch(units, position, length, counts);
+    countStretch(units, position, length, scripts, counts);
     return counts;
 }
 

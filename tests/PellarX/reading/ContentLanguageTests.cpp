@@ -120,9 +120,9 @@ TEST(ContentLanguage, countsEachScriptOutsideCode)
     EXPECT_EQ(counts, (ContentLanguage::Counts{3, 5, 3, 3}));
 }
 
-// Counting reads the letters between code and links in place, with its own
-// expression for fences; it must count exactly what is left once they are
-// taken out.
+// Counting reads the letters between code and links in place (a long text
+// through a table of scripts); it must count exactly what is left once they
+// are taken out.
 TEST(ContentLanguage, countsWhatIsLeftWithoutCodeAndLinks)
 {
     const QStringList texts{
@@ -133,6 +133,7 @@ TEST(ContentLanguage, countsWhatIsLeftWithoutCodeAndLinks)
         QStringLiteral("`` `` ` `a` ``` ~~ ~~~~ ~"),
         QStringLiteral("[リンク](https://例え.jp/パス) [x](a b) <https://漢字.cn/路径>、https://한국.kr/경로　次"),
         QStringLiteral("😀```𠀀```𠀀 \U00020000`x`\U00020000 é ß"),
+        repeated(QStringLiteral("前 ```js\n中文 `x`\n``` 後 [リンク](https://例え.jp) abc 한국 😀 𠀀\n"), 200),
     };
     for (const QString &text : texts)
         EXPECT_EQ(ContentLanguage::counts(text), lettersOutsideCode(text)) << text.toStdString();
