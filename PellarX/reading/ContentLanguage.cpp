@@ -136,7 +136,10 @@ ContentLanguage::Counts ContentLanguage::counts(const QString &text)
     // The letters outside the matches, read in place: no copy of the text
     // without them is made.
     Counts counts;
-    const auto *units = reinterpret_cast<const UChar *>(text.utf16());
+    // constData(), not utf16(): the latter writes to a string of static
+    // data (a literal) to end it with a null, which would race with other
+    // threads reading the same string.
+    const auto *units = reinterpret_cast<const UChar *>(text.constData());
     const auto length = static_cast<int32_t>(text.size());
     const std::array<Script, 0x10000> *scripts = length >= longText ? &basicPlaneScripts() : nullptr;
     const icu::UnicodeString source(false, units, length);
