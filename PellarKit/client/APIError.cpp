@@ -75,6 +75,19 @@ bool APIError::isConflict() const { return m_code == QLatin1String("NOTES_REVISI
 
 bool APIError::isGone() const { return m_code == QLatin1String("NOTES_NOT_FOUND"); }
 
+bool APIError::isGone(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError &apiError) {
+        return apiError.isGone();
+    } catch (...) {
+        return false;
+    }
+}
+
 bool APIError::isRateLimited() const { return m_status == 429 || m_code == QLatin1String("AUTH_RATE_LIMITED"); }
 
 std::optional<std::int64_t> APIError::retryAfter() const

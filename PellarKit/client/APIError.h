@@ -33,6 +33,8 @@ public:
 
     bool isConflict() const;
     bool isGone() const;
+    // Whether error holds an APIError that says the thing is gone.
+    static bool isGone(const std::exception_ptr &error);
     bool isRateLimited() const;
     std::optional<std::int64_t> retryAfter() const;
     std::optional<QString> firstIssueCode() const;

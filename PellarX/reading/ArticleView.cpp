@@ -38,17 +38,6 @@ namespace {
 
 QCoro::Task<void> countRead(PellarKit::PellarXService reader, QString id) { co_await reader.countRead(id); }
 
-bool isGone(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const PellarKit::APIError &apiError) {
-        return apiError.isGone();
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget *parent, ReadingSettings *settings,
@@ -68,19 +57,14 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     setObjectName(QStringLiteral("articleView"));
     setAutoFillBackground(true);
 
-    auto *shareMenu = new QMenu(m_share);
-    shareMenu->setObjectName(QStringLiteral("article.shareMenu"));
-    m_share->setMenu(shareMenu);
-    connect(shareMenu, &QMenu::aboutToShow, this, [this, shareMenu] {
-        shareMenu->clear();
-        QAction *copy = shareMenu->addAction(L("x.share.copy"));
-        connect(copy, &QAction::triggered, this, [this] {
+    ReadingToolbar::shareMenu(
+        *m_share, QStringLiteral("article.shareMenu"),
+        [this]() -> std::optional<QString> {
             if (!m_article)
-                return;
-            QApplication::clipboard()->setText(m_article->url);
-            m_model.showToast(L("copied"));
-        });
-    });
+                return std::nullopt;
+            return m_article->url;
+        },
+        [this] { m_model.showToast(L("copied")); });
     auto *moreMenu = new QMenu(m_more);
     moreMenu->setObjectName(QStringLiteral("article.moreMenu"));
     m_more->setMenu(moreMenu);
@@ -114,7 +98,7 @@ ArticleView::State ArticleView::state() const
     if (m_article)
         return State::shown;
     if (m_failure)
-        return isGone(m_failure) ? State::gone : State::failed;
+        return PellarKit::APIError::isGone(m_failure) ? State::gone : State::failed;
     return State::loading;
 }
 

@@ -40,21 +40,6 @@ namespace PellarX {
 
 using PellarKit::L;
 
-namespace {
-
-bool isGone(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const PellarKit::APIError &apiError) {
-        return apiError.isGone();
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -69,17 +54,14 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
 {
     setObjectName(QStringLiteral("authorView"));
     setAutoFillBackground(true);
-    auto *shareMenu = new QMenu(m_share);
-    m_share->setMenu(shareMenu);
-    connect(shareMenu, &QMenu::aboutToShow, this, [this, shareMenu] {
-        shareMenu->clear();
-        connect(shareMenu->addAction(L("x.share.copy")), &QAction::triggered, this, [this] {
+    ReadingToolbar::shareMenu(
+        *m_share, QString(),
+        [this]() -> std::optional<QString> {
             if (!m_page)
-                return;
-            QApplication::clipboard()->setText(m_page->author.url);
-            m_model.showToast(L("copied"));
-        });
-    });
+                return std::nullopt;
+            return m_page->author.url;
+        },
+        [this] { m_model.showToast(L("copied")); });
     auto *moreMenu = new QMenu(m_more);
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &AuthorView::fillMoreMenu);
@@ -118,7 +100,7 @@ AuthorView::State AuthorView::state() const
     if (m_page)
         return State::shown;
     if (m_failure)
-        return isGone(m_failure) ? State::gone : State::failed;
+        return PellarKit::APIError::isGone(m_failure) ? State::gone : State::failed;
     return State::loading;
 }
 

@@ -6,8 +6,11 @@
 
 #include <PellarKit/localization/L10n.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMenu>
 #include <QToolButton>
 
 namespace PellarX::ReadingToolbar {
@@ -23,6 +26,25 @@ QToolButton *button(const QString &objectName)
     button->setIconSize(QSize(16, 16));
     button->setPopupMode(QToolButton::InstantPopup);
     return button;
+}
+
+void shareMenu(QToolButton &share, const QString &objectName, std::function<std::optional<QString>()> link,
+               std::function<void()> copied)
+{
+    auto *menu = new QMenu(&share);
+    if (!objectName.isEmpty())
+        menu->setObjectName(objectName);
+    share.setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, link = std::move(link), copied = std::move(copied)] {
+        menu->clear();
+        QObject::connect(menu->addAction(L("x.share.copy")), &QAction::triggered, menu, [link, copied] {
+            const std::optional<QString> text = link();
+            if (!text)
+                return;
+            QApplication::clipboard()->setText(*text);
+            copied();
+        });
+    });
 }
 
 QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QHBoxLayout;
 class QToolButton;
 
@@ -14,6 +17,11 @@ QToolButton *button(const QString &objectName);
 // The row of the three; back opens its menu only when held, and stays hidden
 // until there is somewhere to go back to.
 QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more);
+// Gives share its menu: one entry that copies the link that link() gives to
+// the clipboard, then calls copied(); the entry does nothing while link()
+// gives none. The menu is named objectName when one is given.
+void shareMenu(QToolButton &share, const QString &objectName, std::function<std::optional<QString>()> link,
+               std::function<void()> copied);
 // The symbols in the current appearance, and the share and more buttons'
 // tips and names in the current language.
 void dress(QToolButton &back, QToolButton &share, QToolButton &more, double devicePixelRatio);
