@@ -3,7 +3,7 @@
 // document page and a chat transcript page can both build on it.
 
 import { createMarkdown } from './markdown/parser.js';
-import { highlightTree } from './markdown/fence.js';
+import { highlightCodeMarkup } from './markdown/code-highlight.js';
 import { createSanitizer } from './sanitize.js';
 import { splitBlocks } from './blocks.js';
 import { decorateCodeBlocks } from './codeblocks.js';
@@ -16,7 +16,7 @@ const BLOCK_ATTR = 'data-kyv-block';
 
 export function createRenderer({ window: win, config, copyEnabled = () => config.interaction.codeCopy }) {
   const md = createMarkdown(config);
-  const sanitizer = createSanitizer(win, { highlight: highlightTree });
+  const sanitizer = createSanitizer(win, { highlight: highlightCodeMarkup });
   const doc = win.document;
 
   // Parses a text; `env` carries link reference definitions between calls.

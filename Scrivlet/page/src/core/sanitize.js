@@ -57,92 +57,41 @@ const PURIFY_CONFIG = Object.freeze({
   TRUSTED_TYPES_POLICY: null,
 });
 
-// A highlighter scope as class names: "title.function" is
-// "hljs-title function_", an embedded language "language:css" is
-// "language-css". Anything that does not come out as plain class names
-// gets no element.
-const SCOPE_CLASSES = /^[A-Za-z][A-Za-z0-9_-]*(?: [A-Za-z][A-Za-z0-9_-]*)*$/;
+// Highlighted code arrives as markup (see markdown/code-highlight.js). It is
+// parsed only when it holds nothing but spans with plain class names, their
+// ends and escaped text; the parse happens in an inert template, and the
+// result is kept only if its text is the code.
+const MARKUP_TAG = /<span class="[A-Za-z0-9_ -]+">|<\/span>/g;
+const MARKUP_STRAY = /[<>]|&(?!(?:amp|lt|gt);)/;
 
-function scopeClasses(scope) {
-  if (typeof scope !== 'string' || scope === '') return null;
-  let classes;
-  if (scope.startsWith('language:')) {
-    classes = `language-${scope.slice('language:'.length)}`;
-  } else {
-    const [first, ...rest] = scope.split('.');
-    classes = [`hljs-${first}`, ...rest.map((piece, i) => `${piece}${'_'.repeat(i + 1)}`)].join(' ');
-  }
-  return SCOPE_CLASSES.test(classes) ? classes : null;
-}
-
-// A grammar has a few dozen scopes; their class names are worked out once.
-const scopeClassCache = new Map();
-
-function classesOf(scope) {
-  let classes = scopeClassCache.get(scope);
-  if (classes === undefined) {
-    classes = scopeClasses(scope);
-    if (scopeClassCache.size < 1024) scopeClassCache.set(scope, classes);
-  }
-  return classes;
-}
-
-// Highlighted code, built from the highlighter's token tree with DOM calls:
-// strings become text nodes, scopes become spans with checked class names.
-// Nothing is parsed, so code can never become markup. Neighbouring strings
-// make one text node, as they would in parsed markup.
-function appendTokens(doc, parent, node, depth) {
-  let text = '';
-  const flush = () => {
-    if (text === '') return;
-    parent.appendChild(doc.createTextNode(text));
-    text = '';
-  };
-  const walk = (n, d) => {
-    for (const child of n.children) {
-      if (typeof child === 'string') {
-        text += child;
-      } else if (child && Array.isArray(child.children) && d < 64) {
-        const classes = classesOf(child.scope);
-        if (classes === null) {
-          walk(child, d + 1);
-        } else {
-          flush();
-          const span = doc.createElement('span');
-          span.className = classes;
-          appendTokens(doc, span, child, d + 1);
-          parent.appendChild(span);
-        }
-      }
-    }
-  };
-  walk(node, depth);
-  flush();
+export function isHighlightMarkup(markup) {
+  return typeof markup === 'string' && !MARKUP_STRAY.test(markup.replace(MARKUP_TAG, ''));
 }
 
 // Every code element the renderer marked for highlighting: only our own
 // elements can still carry the mark after the sanitiser has passed. The
 // highlighter reads the code as the element's text, so what it highlights
-// is what the reader would otherwise see; whatever it gives back is checked
-// against that text, and the code stays plain when the two differ.
-function highlightCode(root, highlight) {
-  const doc = root.ownerDocument;
+// is what the reader would otherwise see; the code stays plain when the
+// highlighted text differs from it.
+function highlightCode(root, highlight, template) {
   for (const code of root.querySelectorAll(`code[${HIGHLIGHT_ATTR}]`)) {
     const language = code.getAttribute(HIGHLIGHT_ATTR);
     code.removeAttribute(HIGHLIGHT_ATTR);
     const text = code.textContent;
-    const tree = highlight ? highlight(text, language) : null;
-    if (!tree) continue;
-    const f = doc.createDocumentFragment();
-    appendTokens(doc, f, tree, 0);
+    const markup = highlight ? highlight(text, language) : null;
+    if (!isHighlightMarkup(markup)) continue;
+    template.innerHTML = markup;
+    const f = template.content;
     if (f.textContent === text) code.replaceChildren(f);
+    else f.replaceChildren();
   }
 }
 
-// `highlight(code, language)` gives the highlighter's token tree for a code
-// text, or null.
+// `highlight(code, language)` gives the highlighted markup of a code text
+// (spans and escaped text), or null.
 export function createSanitizer(win, { highlight = null } = {}) {
   const purify = createDOMPurify(win);
+  const template = win.document.createElement('template');
   if (!purify.isSupported) throw new Error('The sanitiser needs a DOM.');
 
   // Per call: the two mark values, and the elements found to be ours.
@@ -191,7 +140,7 @@ export function createSanitizer(win, { highlight = null } = {}) {
       const f = win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
       // Only the renderer's task checkboxes are left of all form controls.
       for (const input of f.querySelectorAll('input')) if (input.getAttribute('type') !== 'checkbox') input.remove();
-      highlightCode(f, highlight);
+      highlightCode(f, highlight, template);
       return f;
     } finally {
       marks = null;

@@ -6,16 +6,14 @@
 //
 // The HTML of a fence holds its code as escaped text only. Code that can be
 // highlighted carries the language in a mark of the renderer's own, and the
-// sanitiser builds the highlighted spans from the highlighter's token tree
-// with DOM calls once the markup has passed: no highlighter output is ever
-// parsed as HTML, and the sanitiser has a third of the nodes less to walk.
+// sanitiser puts the highlighted spans in once the markup has passed (see
+// code-highlight.js): the highlighter's own HTML is never used, and the
+// sanitiser has a third of the nodes less to walk.
 
-import hljs from 'highlight.js/lib/common';
+import { highlightable } from './code-highlight.js';
 import { escapeHtml } from './escape.js';
 import { ownAttr } from '../own-mark.js';
 
-// Highlighting is quadratic on some grammars; past this size code stays plain.
-const HIGHLIGHT_LIMIT = 64 * 1024;
 const LANGUAGE = /^[A-Za-z0-9_+#.-]{1,40}$/;
 
 export function fenceLanguage(info) {
@@ -25,54 +23,6 @@ export function fenceLanguage(info) {
 
 export const HIGHLIGHT_ATTR = 'data-kyv-highlight';
 
-// Collects the highlighter's token tree and nothing else: the page never
-// uses the highlighter's own HTML, so it is not made.
-class TreeEmitter {
-  constructor() {
-    this.root = { children: [] };
-    this.stack = [this.root];
-  }
-
-  get top() { return this.stack[this.stack.length - 1]; }
-
-  addText(text) {
-    if (text !== '') this.top.children.push(text);
-  }
-
-  openNode(scope) {
-    const node = { scope, children: [] };
-    this.top.children.push(node);
-    this.stack.push(node);
-  }
-
-  closeNode() {
-    return this.stack.length > 1 ? this.stack.pop() : undefined;
-  }
-
-  startScope(scope) { this.openNode(scope); }
-
-  endScope() { this.closeNode(); }
-
-  __addSublanguage(emitter, name) {
-    const node = emitter.root;
-    if (name) node.scope = `language:${name}`;
-    this.top.children.push(node);
-  }
-
-  finalize() {
-    this.stack.length = 1;
-    return true;
-  }
-
-  toHTML() { return ''; }
-}
-
-hljs.configure({ __emitter: TreeEmitter });
-
-function highlightable(code, language) {
-  return Boolean(language) && code.length <= HIGHLIGHT_LIMIT && Boolean(hljs.getLanguage(language));
-}
-
 // The parser's highlight hook: code it can highlight becomes a code element
 // with its text escaped and the language marked; any other code is left to
 // the parser, which escapes it.
@@ -80,20 +30,6 @@ export function highlight(code, language) {
   if (!highlightable(code, language)) return '';
   const name = escapeHtml(language);
   return `<pre><code class="language-${name}"${ownAttr()} ${HIGHLIGHT_ATTR}="${name}">${escapeHtml(code)}</code></pre>`;
-}
-
-// The highlighter's token tree for a code text: nodes of the form
-// { scope, children } whose children are such nodes or strings of code as
-// written. Null when the code is not highlighted.
-export function highlightTree(code, language) {
-  if (!highlightable(code, language)) return null;
-  try {
-    const result = hljs.highlight(code, { language, ignoreIllegals: true });
-    const root = result.illegal || result.errorRaised ? null : result._emitter?.root;
-    return Array.isArray(root?.children) ? root : null;
-  } catch {
-    return null;
-  }
 }
 
 export default function fence(md, { diagrams = false } = {}) {
