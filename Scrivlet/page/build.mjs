@@ -1,6 +1,7 @@
 // Builds the render page: one HTML document with its script and styles
-// inline, and the diagram script beside it, which the host serves under its
-// resource scheme as "mermaid.min.js".
+// inline, and beside it the diagram script and the page's parsing worker,
+// which the host serves under its resource scheme as "mermaid.min.js" and
+// "render-worker.js".
 //
 //   node build.mjs --out DIR [--node-modules DIR]
 //
@@ -20,6 +21,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const PAGE_FILE = 'scrivlet-render.html';
 export const DIAGRAM_FILE = 'mermaid.min.js';
 export const DIAGRAM_SCHEME = 'kyv-resource:';
+export const WORKER_FILE = 'render-worker.js';
+// The page may start this one worker and no other.
+export const WORKER_ADDRESS = `kyv-resource://render/${WORKER_FILE}`;
 export const FONT_SCHEME = 'kyv-font:';
 
 export function contentSecurityPolicy(scriptHash) {
@@ -35,7 +39,7 @@ export function contentSecurityPolicy(scriptHash) {
     "object-src 'none'",
     "frame-src 'none'",
     "child-src 'none'",
-    "worker-src 'none'",
+    `worker-src ${WORKER_ADDRESS}`,
     "manifest-src 'none'",
     "form-action 'none'",
     "base-uri 'none'",
@@ -87,10 +91,17 @@ export async function buildPage({ outDir, nodeModules, minify = true } = {}) {
     absWorkingDir: here,
   };
 
-  const [js, css] = await Promise.all([
+  const [js, worker, css] = await Promise.all([
     esbuild.build({
       ...common,
       entryPoints: [path.join(here, 'src/page/main.js')],
+      format: 'iife',
+      platform: 'browser',
+      charset: 'ascii',
+    }),
+    esbuild.build({
+      ...common,
+      entryPoints: [path.join(here, 'src/worker/main.js')],
       format: 'iife',
       platform: 'browser',
       charset: 'ascii',
@@ -118,9 +129,11 @@ export async function buildPage({ outDir, nodeModules, minify = true } = {}) {
   await mkdir(out, { recursive: true });
   const pagePath = path.join(out, PAGE_FILE);
   const diagramPath = path.join(out, DIAGRAM_FILE);
+  const workerPath = path.join(out, WORKER_FILE);
   await writeFile(pagePath, html);
+  await writeFile(workerPath, `${worker.outputFiles[0].text.trim()}\n`);
   await copyFile(require.resolve('mermaid/dist/mermaid.min.js'), diagramPath);
-  return { pagePath, diagramPath, scriptHash, html };
+  return { pagePath, diagramPath, workerPath, scriptHash, html };
 }
 
 function parseArgs(argv) {
@@ -137,7 +150,9 @@ function parseArgs(argv) {
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   buildPage(parseArgs(process.argv.slice(2))).then(
-    ({ pagePath, diagramPath }) => console.log(`render page: ${pagePath}\ndiagram script: ${diagramPath}`),
+    ({ pagePath, diagramPath, workerPath }) => console.log(
+      `render page: ${pagePath}\ndiagram script: ${diagramPath}\nparsing worker: ${workerPath}`,
+    ),
     (error) => {
       console.error(error.message ?? error);
       process.exit(1);

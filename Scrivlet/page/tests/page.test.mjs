@@ -105,7 +105,8 @@ test('the policy lets only the page script, the diagram script and the font sche
   assert.deepEqual(directives['default-src'], ["'none'"]);
   assert.deepEqual(directives['img-src'], ['https:', 'http:', 'data:']);
   assert.deepEqual(directives['font-src'], ['kyv-font:', 'data:']);
-  for (const d of ['object-src', 'frame-src', 'child-src', 'worker-src', 'connect-src', 'form-action', 'base-uri']) assert.deepEqual(directives[d], ["'none'"], d);
+  assert.deepEqual(directives['worker-src'], ['kyv-resource://render/render-worker.js'], 'one worker, at its exact address');
+  for (const d of ['object-src', 'frame-src', 'child-src', 'connect-src', 'form-action', 'base-uri']) assert.deepEqual(directives[d], ["'none'"], d);
   assert.ok(!csp.includes('unsafe-eval'));
   assert.equal(document.head.firstElementChild.getAttribute('charset'), 'utf-8');
   assert.equal(document.head.children[1], document.querySelector('meta[http-equiv]'), 'the policy comes before any style or script');

@@ -1,0 +1,2 @@
+// The render page's parsing worker (work in progress).
+self.onmessage = () => {};
