@@ -6,6 +6,7 @@ import { createBlockList } from '../src/core/block-list.js';
 import { createStream, THROTTLE_MS } from '../src/core/streaming.js';
 import { makeWindow } from './support/dom.mjs';
 import { renderDocument, blockNodes, blocksHtml } from './support/render.mjs';
+import { readyWorker, runJob } from './support/parse-worker.mjs';
 
 // A clock the test moves by hand, so that throttling is checked without
 // waiting for real time.
@@ -213,4 +214,78 @@ test('a whole render in windows gives the document of a single pass, then stream
       assert.equal(blocksHtml(container), blockByBlock(text + '\n\nMore [words][later].', config), `${name}, ${mode}, streamed on`);
     }
   }
+});
+
+// The same cases through the parsing worker: the worker reads, this side
+// builds. Whatever happens to the worker, the document is the same.
+test('a whole render with the parsing worker gives the same document, and never reads here', async () => {
+  const cases = [
+    ['prose, lists, code, tables', SECTION.repeat(50) + '\n[later]: https://example.com/later\n', {}],
+    ['raw HTML that leaves elements open', ('<div class="x">\n\nopen *div*\n\n' + SECTION).repeat(20) + '</div>\n\n<details>\n\ntail\n', { markdown: { allowRawHTML: true } }],
+    ['one short block', '*just* this', {}],
+    ['nothing', '', {}],
+  ];
+  // How the job ends: as it goes, finished at once part way (another call
+  // needs the whole document), or with a worker that dies part way.
+  const endings = ['stepped', 'finished at once', 'worker dies'];
+  for (const [name, text, raw] of cases) {
+    const whole = blockByBlock(text, raw);
+    const more = blockByBlock(text + '\n\nMore [words][later].', raw);
+    for (const ending of endings) {
+      const config = readConfig(raw);
+      const { worker, close } = await readyWorker(config, { afterBatches: ending === 'worker dies' ? 2 : Infinity });
+      const win = makeWindow();
+      const renderer = createRenderer({ window: win, config });
+      let localReads = 0;
+      let prepared = 0;
+      const counted = {
+        ...renderer,
+        parse: (t, env) => { localReads++; return renderer.parse(t, env); },
+        prepareHighlights: (codes) => { prepared += codes.length / 3; renderer.prepareHighlights(codes); },
+      };
+      const container = win.document.getElementById('kyv-content');
+      const blocks = createBlockList(container, counted);
+      let ticks = 0;
+      const clock = { now: () => ticks++, setTimeout, clearTimeout };
+      const stream = createStream({ renderer: counted, blocks, streaming: config.streaming, clock });
+      const job = stream.renderJob(text, { worker });
+      const label = `${name}, ${ending}`;
+      if (ending === 'finished at once') {
+        if (!job.ready) await new Promise((resolve) => job.onReady(resolve));
+        job.step(clock.now() + 2);
+        assert.equal(job.step(Infinity), true, label);
+      } else {
+        await runJob(job, clock);
+      }
+      assert.equal(blocksHtml(container), whole, label);
+      if (ending === 'stepped') {
+        assert.equal(localReads, 0, `${label}: read here`);
+        if (text.includes('```cpp')) assert.ok(prepared > 0, `${label}: highlighted by the worker`);
+      }
+      stream.append('\n\nMore [words][later].', true);
+      assert.equal(blocksHtml(container), more, `${label}, streamed on`);
+      close();
+    }
+  }
+});
+
+test('a job that is dropped takes nothing more from the worker, and the next one is its own', async () => {
+  const config = readConfig({});
+  const { worker, close } = await readyWorker(config);
+  const win = makeWindow();
+  const renderer = createRenderer({ window: win, config });
+  const container = win.document.getElementById('kyv-content');
+  const blocks = createBlockList(container, renderer);
+  let ticks = 0;
+  const clock = { now: () => ticks++, setTimeout, clearTimeout };
+  const stream = createStream({ renderer, blocks, streaming: config.streaming, clock });
+  const first = stream.renderJob(SECTION.repeat(200), { worker });
+  first.cancel();
+  const text = '# Second\n\n' + SECTION.repeat(30);
+  const second = stream.renderJob(text, { worker });
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  assert.equal(first.ready, true, 'a dropped job waits for nothing');
+  await runJob(second, clock);
+  assert.equal(blocksHtml(container), blockByBlock(text));
+  close();
 });

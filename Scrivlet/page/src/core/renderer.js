@@ -2,10 +2,9 @@
 // nothing of the bridge, the host or the document it will be shown in, so the
 // document page and a chat transcript page can both build on it.
 
-import { createMarkdown } from './markdown/parser.js';
+import { createBlockParser } from './block-parser.js';
 import { highlightCodeMarkup } from './markdown/code-highlight.js';
 import { createSanitizer } from './sanitize.js';
-import { splitBlocks } from './blocks.js';
 import { decorateCodeBlocks } from './codeblocks.js';
 import { sizeImages } from './images.js';
 import { ownAttr } from './own-mark.js';
@@ -15,30 +14,31 @@ export const BLOCK_CLASS = 'md-block';
 const BLOCK_ATTR = 'data-kyv-block';
 
 export function createRenderer({ window: win, config, copyEnabled = () => config.interaction.codeCopy }) {
-  const md = createMarkdown(config);
-  const sanitizer = createSanitizer(win, { highlight: highlightCodeMarkup });
+  const { md, parse, collectReferences, blockHtml } = createBlockParser(config);
+
+  // Highlighted markup made ahead of the sanitiser (by the parsing worker),
+  // by language and code; each is used once, then made here again.
+  const prepared = new Map();
+  function highlight(code, language) {
+    const codes = prepared.get(language);
+    if (codes?.has(code)) {
+      const markup = codes.get(code);
+      codes.delete(code);
+      return markup;
+    }
+    return highlightCodeMarkup(code, language);
+  }
+  // `codes` is flat: language, code, markup (or null), language, …
+  function prepareHighlights(codes) {
+    for (let i = 0; i + 2 < codes.length; i += 3) {
+      let byCode = prepared.get(codes[i]);
+      if (!byCode) prepared.set(codes[i], (byCode = new Map()));
+      byCode.set(codes[i + 1], codes[i + 2]);
+    }
+  }
+
+  const sanitizer = createSanitizer(win, { highlight });
   const doc = win.document;
-
-  // Parses a text; `env` carries link reference definitions between calls.
-  function parse(text, env = {}) {
-    const tokens = md.parse(text, env);
-    return { tokens, env, blocks: splitBlocks(tokens) };
-  }
-
-  // The link reference definitions of a whole text: a block-level pass
-  // only, far cheaper than a parse.
-  function collectReferences(text) {
-    const env = {};
-    md.block.parse(text, md, env, []);
-    return env;
-  }
-
-  // HTML of one block of a parse. It still holds the placeholders of the
-  // renderer's own marks, so the same block always gives the same text and
-  // the text can serve as the block's identity.
-  function blockHtml(parsed, block) {
-    return md.renderer.render(parsed.tokens.slice(block.from, block.to), md.options, parsed.env);
-  }
 
   function decorate(f) {
     applyExtensionAttributes(f, config.extensions);
@@ -101,6 +101,7 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
   }
 
   return Object.freeze({
-    md, config, parse, collectReferences, blockHtml, fragment, blockElement, blockElements, textFragment, renderToFragment, document: doc,
+    md, config, parse, collectReferences, blockHtml, fragment, prepareHighlights,
+    forgetHighlights: () => prepared.clear(), blockElement, blockElements, textFragment, renderToFragment, document: doc,
   });
 }

@@ -15,10 +15,11 @@
 // but the DOM is still only changed where blocks changed.
 
 import { lineOffset, normalizeSource } from './blocks.js';
+import { createWindowReader } from './windows.js';
 
 export const THROTTLE_MS = 120;
-// How much text a whole render parses at a time.
-export const WINDOW = 4096;
+// A job that has waited this long for the parsing worker reads on itself.
+export const WORKER_STALL_MS = 1000;
 
 // A line that may define a link reference.
 const REFERENCE_LINE = /^ {0,3}\[(?:[^\]\\]|\\.)+\]:/m;
@@ -170,67 +171,115 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
     lastLiveRender = -Infinity;
   }
 
-  // A whole document, front to back in windows of text: each window is
-  // parsed on its own and all its blocks but the last are finished; the
-  // last may go on past the window's end, so the next window starts with
-  // it. Link reference definitions are the only thing a later part of a
-  // text can change in an earlier one; when the text may hold any, they
-  // are collected from the whole text first. Each step parses at least one
+  // A whole document, front to back in windows of text (see windows.js).
+  // Link reference definitions are the only thing a later part of a text
+  // can change in an earlier one; when the text may hold any, they are
+  // collected from the whole text first. Each step reads at least one
   // window and goes on while the time it has left is expected to hold the
-  // building of what it parsed; the blocks of all its windows are then
-  // built together, with one pass of the sanitiser. The finished job leaves
-  // the state a whole render leaves.
-  function renderJob(markdown) {
+  // building of what it read; the blocks of all its windows are then built
+  // together, with one pass of the sanitiser. The finished job leaves the
+  // state a whole render leaves.
+  //
+  // With a parsing worker (parse-worker.js), the worker reads the windows
+  // ahead and the steps build what it sent: a step with a deadline builds
+  // only windows that have arrived (`ready` says whether one has, and
+  // `onReady` is called when one does), while a step without one, and
+  // every step once the worker has given out, reads on here from where
+  // the worker's windows end.
+  function renderJob(markdown, { worker = null } = {}) {
     reset();
     appendText(markdown);
     const env = REFERENCE_LINE.test(text) ? renderer.collectReferences(text) : {};
-    let offset = 0;
-    let lastOffset = 0;
-    let done = false;
+    const reader = createWindowReader(renderer, text, env);
     // What building a character of HTML took in the last few steps, on
     // average: highlighted code costs more than prose.
     const buildCosts = [];
     let buildCost = 0;
 
-    // The blocks one window finishes, as items of the block list.
-    function window() {
-      let size = WINDOW;
-      for (;;) {
-        let end = offset + size >= text.length ? text.length : text.indexOf('\n\n', offset + size);
-        if (end < 0) end = text.length;
-        const source = text.slice(offset, end);
-        const parsed = renderer.parse(source, copyEnv(env));
-        const last = parsed.blocks.at(-1);
-        const atEnd = end === text.length;
-        if (atEnd || (parsed.blocks.length >= 2 && last.line !== null)) {
-          const finished = atEnd ? parsed.blocks : parsed.blocks.slice(0, -1);
-          if (finished.length > 0) lastOffset = offset + lineOffset(source, finished.at(-1).line ?? 0);
-          if (atEnd) done = true;
-          else offset += lineOffset(source, last.line);
-          return finished.map((b) => {
-            const html = renderer.blockHtml(parsed, b);
-            return { key: html, html };
-          });
-        }
-        size *= 2;
+    const arrived = [];
+    let waiting = null;
+    let stall = null;
+    let cancel = null;
+    const wake = () => {
+      if (stall !== null) clock.clearTimeout(stall);
+      stall = null;
+      const fn = waiting;
+      waiting = null;
+      fn?.();
+    };
+    // The job goes on without the worker.
+    const leaveWorker = () => {
+      cancel?.();
+      cancel = null;
+      arrived.length = 0;
+    };
+    const stopWorker = () => {
+      leaveWorker();
+      if (stall !== null) clock.clearTimeout(stall);
+      stall = null;
+      waiting = null;
+      renderer.forgetHighlights?.();
+    };
+    if (worker?.usable) {
+      cancel = worker.start(text, env, {
+        onWindows(windows, codes) {
+          if (!cancel) return;
+          renderer.prepareHighlights(codes);
+          arrived.push(...windows);
+          wake();
+        },
+        onFailed() {
+          leaveWorker();
+          wake();
+        },
+      });
+    }
+
+    // Windows the worker sent that this side has read already are dropped;
+    // a window that leaves a gap means the worker has gone wrong.
+    function nextArrived() {
+      while (arrived.length > 0 && arrived[0].start < reader.offset) arrived.shift();
+      if (arrived.length > 0 && arrived[0].start > reader.offset) leaveWorker();
+      return arrived.length > 0 ? arrived[0] : null;
+    }
+
+    // The blocks of the next window, as items of the block list; null when
+    // the step should wait for the worker.
+    function window(local) {
+      const w = nextArrived();
+      let htmls;
+      if (w) {
+        arrived.shift();
+        reader.skip(w);
+        htmls = w.htmls;
+      } else if (local || !cancel) {
+        htmls = reader.next();
+      } else {
+        return null;
       }
+      return htmls.map((html) => ({ key: html, html }));
     }
 
     function finish() {
+      stopWorker();
       frozenCount = Math.max(blocks.length - 1, 0);
-      frozenOffset = blocks.length > 1 ? lastOffset : 0;
+      frozenOffset = blocks.length > 1 ? reader.lastOffset : 0;
       frozenEnv = copyEnv(env);
     }
 
     return {
       // Renders windows until `deadline` (a clock time) has passed; true
-      // when the document is complete.
+      // when the document is complete. A step with no deadline (-Infinity:
+      // one window, Infinity: all of them) never waits for the worker.
       step(deadline = -Infinity) {
+        const local = !Number.isFinite(deadline);
+        if (deadline === Infinity) stopWorker();
         const from = frozenCount;
         const parts = [];
         let length = 0;
-        while (!done) {
-          const part = window();
+        while (!reader.done) {
+          const part = window(local);
+          if (part === null) break;
           parts.push(part);
           for (const item of part) length += item.html.length;
           if (clock.now() + length * buildCost >= deadline) break;
@@ -247,11 +296,31 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
           }
           frozenCount = from + items.length;
         }
+        const done = reader.done;
         if (done) finish();
-        onUpdate({ final: done, made, frozen: done ? frozenCount : blocks.length });
+        if (parts.length > 0 || done) onUpdate({ final: done, made, frozen: done ? frozenCount : blocks.length });
         return done;
       },
-      get done() { return done; },
+      // Whether a step with a deadline can build anything now.
+      get ready() { return reader.done || !cancel || nextArrived() !== null; },
+      // Calls fn once, when the next window arrives or the worker gives out
+      // or stalls.
+      onReady(fn) {
+        if (this.ready) {
+          fn();
+          return;
+        }
+        waiting = fn;
+        if (stall !== null) clock.clearTimeout(stall);
+        stall = clock.setTimeout(() => {
+          stall = null;
+          leaveWorker();
+          wake();
+        }, WORKER_STALL_MS);
+      },
+      // Stops the worker's part of a job that will not be finished.
+      cancel: stopWorker,
+      get done() { return reader.done; },
     };
   }
 

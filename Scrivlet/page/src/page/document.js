@@ -7,6 +7,7 @@ import { installCopyHandler } from '../core/codeblocks.js';
 import { createHeightReporter } from '../core/height.js';
 import { createGroupSkipping, dropClass } from '../core/group-skipping.js';
 import { fontsSettled, onFontsLoaded } from '../core/fonts.js';
+import { createParseWorker } from '../core/parse-worker.js';
 import { defineGlobal } from './shell.js';
 
 // A render is reported complete once fonts and diagrams have settled, but
@@ -27,6 +28,18 @@ const SLICE_MS = 8;
 const SLICE_LIMIT_MS = 24;
 
 const PENDING_DIAGRAM = '[data-kyv-diagram="pending"]';
+
+// The page's parsing worker, beside the page under the same scheme.
+const WORKER_FILE = 'render-worker.js';
+
+function startWorker(win, doc, config) {
+  if (typeof win.Worker !== 'function') return null;
+  return createParseWorker({
+    url: new win.URL(WORKER_FILE, doc.baseURI).href,
+    config,
+    create: (url) => new win.Worker(url),
+  });
+}
 
 // Runs a function as a task of its own, as soon as the engine gets to it: a
 // message to ourselves, since nested timers are held back.
@@ -55,6 +68,8 @@ export function installDocumentApi(shell) {
     skipping.flush();
     return height.measure();
   };
+
+  const worker = startWorker(win, doc, config);
 
   installCopyHandler(container, { win, post, texts: config.i18n });
   onFontsLoaded(doc, height.schedule);
@@ -101,8 +116,13 @@ export function installDocumentApi(shell) {
   const nextTask = taskScheduler(win);
   let job = null;
 
-  function fail(text, error) {
+  function dropJob() {
+    job?.cancel();
     job = null;
+  }
+
+  function fail(text, error) {
+    dropJob();
     showPlain(text);
     post('renderComplete', { success: false, error: message(error) });
   }
@@ -119,6 +139,12 @@ export function installDocumentApi(shell) {
   let slice = SLICE_MS;
   function continueRender(gen) {
     if (gen !== generation || !job) return;
+    if (!job.ready) {
+      // The worker has not sent the next window yet.
+      const waiting = job;
+      job.onReady(() => nextTask(() => job === waiting && continueRender(gen)));
+      return;
+    }
     const done = step(Date.now() + slice);
     slice = Math.min(slice * 1.25, SLICE_LIMIT_MS);
     if (done === null) return;
@@ -163,8 +189,9 @@ export function installDocumentApi(shell) {
       const gen = ++generation;
       const text = asText(markdown);
       const started = Date.now();
+      dropJob();
       try {
-        job = stream.renderJob(text);
+        job = stream.renderJob(text, { worker });
       } catch (error) {
         fail(text, error);
         return;
@@ -207,7 +234,7 @@ export function installDocumentApi(shell) {
       if (isLast) complete(gen);
     },
     clearContent() {
-      job = null;
+      dropJob();
       ++generation;
       waitingDiagrams.clear();
       stream.clear();
