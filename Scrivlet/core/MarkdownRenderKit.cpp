@@ -42,6 +42,8 @@ QUrl MarkdownRenderKit::renderPageUrl() { return QUrl(QStringLiteral("kyv-resour
 
 QUrl MarkdownRenderKit::diagramScriptUrl() { return QUrl(QStringLiteral("kyv-resource://render/mermaid.min.js")); }
 
+QUrl MarkdownRenderKit::workerScriptUrl() { return QUrl(QStringLiteral("kyv-resource://render/render-worker.js")); }
+
 void MarkdownRenderKit::registerUrlSchemes()
 {
     if (QCoreApplication::instance())

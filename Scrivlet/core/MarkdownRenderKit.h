@@ -7,8 +7,8 @@
 namespace Scrivlet {
 
 // The rendering library as a whole: its versions, the URL schemes of its own
-// on which the render page, the diagram script and the host's fonts are
-// served, and the one call that registers those schemes.
+// on which the render page, its scripts and the host's fonts are served, and
+// the one call that registers those schemes.
 class MarkdownRenderKit final {
 public:
     MarkdownRenderKit() = delete;
@@ -26,6 +26,9 @@ public:
     // to; it also gives the page an origin of its own.
     static QUrl renderPageUrl();
     static QUrl diagramScriptUrl();
+    // The render page's parsing worker; the page parses on its own thread
+    // when it cannot start it.
+    static QUrl workerScriptUrl();
 
     // Must run before the QApplication is created (the web engine reads the
     // registrations when it starts). Calling it again does nothing.

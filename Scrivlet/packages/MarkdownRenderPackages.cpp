@@ -51,6 +51,8 @@ QString MarkdownRenderPackages::renderPackageName() { return QStringLiteral("Mar
 
 QString MarkdownRenderPackages::mermaidPackageName() { return QStringLiteral("MarkdownMermaidPackage"); }
 
+QString MarkdownRenderPackages::workerPackageName() { return QStringLiteral("MarkdownWorkerPackage"); }
+
 QString MarkdownRenderPackages::fileName(const QString &packageName) { return packageName + QStringLiteral(".dat"); }
 
 QString MarkdownRenderPackages::packagePath(const QString &packageName) const

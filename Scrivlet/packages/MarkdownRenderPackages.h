@@ -6,7 +6,8 @@
 
 namespace Scrivlet {
 
-// Finds, reads and deciphers the packaged render page and diagram script.
+// Finds, reads and deciphers the packaged render page, diagram script and
+// parsing worker.
 // Nothing is cached: every call reads the file again, so a page load always
 // shows what is on disk now.
 //
@@ -24,6 +25,7 @@ public:
 
     static QString renderPackageName(); // "MarkdownRenderPackage"
     static QString mermaidPackageName(); // "MarkdownMermaidPackage"
+    static QString workerPackageName(); // "MarkdownWorkerPackage"
     // A package's file name: its name with the extension "dat".
     static QString fileName(const QString &packageName);
 

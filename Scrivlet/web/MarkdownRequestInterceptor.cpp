@@ -30,7 +30,8 @@ bool MarkdownRequestInterceptor::allows(const QUrl &url, QWebEngineUrlRequestInf
     const QString scheme = url.scheme();
     if (scheme == QLatin1String(MarkdownRenderKit::resourceScheme())) {
         return (type == Type::ResourceTypeMainFrame && isResource(url, MarkdownRenderKit::renderPageUrl()))
-            || (type == Type::ResourceTypeScript && isResource(url, MarkdownRenderKit::diagramScriptUrl()));
+            || (type == Type::ResourceTypeScript && isResource(url, MarkdownRenderKit::diagramScriptUrl()))
+            || (type == Type::ResourceTypeWorker && isResource(url, MarkdownRenderKit::workerScriptUrl()));
     }
     if (scheme == QLatin1String(MarkdownRenderKit::fontScheme()))
         return type == Type::ResourceTypeFontResource;

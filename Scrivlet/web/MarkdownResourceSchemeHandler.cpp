@@ -30,6 +30,8 @@ const QHash<QString, ServedFile> &servedFiles()
          {MarkdownRenderPackages::renderPackageName(), QByteArrayLiteral("text/html; charset=utf-8"), false}},
         {MarkdownSchemeReply::lastPathComponent(MarkdownRenderKit::diagramScriptUrl()),
          {MarkdownRenderPackages::mermaidPackageName(), QByteArrayLiteral("text/javascript; charset=utf-8"), true}},
+        {MarkdownSchemeReply::lastPathComponent(MarkdownRenderKit::workerScriptUrl()),
+         {MarkdownRenderPackages::workerPackageName(), QByteArrayLiteral("text/javascript; charset=utf-8"), false}},
     };
     return files;
 }
@@ -65,8 +67,8 @@ std::optional<MarkdownSchemeReply> MarkdownResourceSchemeHandler::answer(const Q
         qCWarning(lcResources) << "cannot serve" << file->packageName << ":" << error.what();
         return std::nullopt;
     }
-    // The page is served as UTF-8; a package that is not would be shown
-    // mangled rather than refused.
+    // The page and the worker are served as UTF-8; a package that is not
+    // would be run mangled rather than refused.
     if (!file->isDiagramScript && !isUtf8(content)) {
         qCWarning(lcResources) << "cannot serve" << file->packageName << ": not UTF-8";
         return std::nullopt;

@@ -12,9 +12,9 @@ class QUrl;
 namespace Scrivlet {
 
 // Serves the packaged files on "kyv-resource://render/": the render page as
-// "page.html" and, when diagrams are on, the diagram script as
-// "mermaid.min.js". Each request deciphers its package afresh; nothing is
-// kept between requests.
+// "page.html", its parsing worker as "render-worker.js" and, when diagrams
+// are on, the diagram script as "mermaid.min.js". Each request deciphers its
+// package afresh; nothing is kept between requests.
 class MarkdownResourceSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarkdownResourceSchemeHandler)

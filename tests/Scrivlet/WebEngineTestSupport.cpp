@@ -62,10 +62,12 @@ window.probe = function (url) {
 )";
 }
 
-Scrivlet::MarkdownRenderPackages makeTestPackages(const QTemporaryDir &folder, const QByteArray &diagramScript)
+Scrivlet::MarkdownRenderPackages makeTestPackages(const QTemporaryDir &folder, const QByteArray &diagramScript,
+                                                  const QByteArray &workerScript)
 {
     writePackage(folder.path(), Scrivlet::MarkdownRenderPackages::renderPackageName(), probePage());
     writePackage(folder.path(), Scrivlet::MarkdownRenderPackages::mermaidPackageName(), diagramScript);
+    writePackage(folder.path(), Scrivlet::MarkdownRenderPackages::workerPackageName(), workerScript);
     return Scrivlet::MarkdownRenderPackages({folder.path()}, testKey());
 }
 

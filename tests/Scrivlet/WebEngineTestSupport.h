@@ -33,10 +33,12 @@ void writePackage(const QString &folder, const QString &packageName, const QByte
 // ("status", "type", "computable", "total", "length", or "error": true).
 QByteArray probePage();
 
-// The test page as render page and diagramScript as the diagram script,
-// enciphered with the test key, in folder; packages that look there.
+// The test page as render page, diagramScript as the diagram script and
+// workerScript as the parsing worker, enciphered with the test key, in
+// folder; packages that look there.
 Scrivlet::MarkdownRenderPackages makeTestPackages(const QTemporaryDir &folder,
-                                                  const QByteArray &diagramScript = "window.diagramLoaded = true;");
+                                                  const QByteArray &diagramScript = "window.diagramLoaded = true;",
+                                                  const QByteArray &workerScript = "self.onmessage = null;");
 
 // Waits for the page's next load to finish; its success.
 bool waitForLoad(QWebEnginePage &page, int timeoutMs = 30000);

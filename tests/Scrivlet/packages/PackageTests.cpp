@@ -146,6 +146,11 @@ TEST(RenderPackagesTests, theBuildsPackagesLieBesideTheLibraryAndOpen)
     EXPECT_TRUE(html.startsWith(u"<!DOCTYPE html>"_s, Qt::CaseInsensitive));
     EXPECT_TRUE(html.contains(u"MarkdownWebViewConfig"_s));
     EXPECT_GT(packages.content(MarkdownRenderPackages::mermaidPackageName()).size(), 100000);
+    // The build seals the worker under the name the library asks for.
+    const QString worker = packages.packagePath(MarkdownRenderPackages::workerPackageName());
+    EXPECT_EQ(QFileInfo(worker).fileName(), u"MarkdownWorkerPackage.dat"_s);
+    EXPECT_EQ(QFileInfo(worker).path(), QFileInfo(path).path());
+    EXPECT_FALSE(packages.content(MarkdownRenderPackages::workerPackageName()).trimmed().isEmpty());
 }
 
 TEST(RenderPackagesTests, theLibraryFolderComesBeforeTheApplicationFolder)
@@ -274,6 +279,7 @@ TEST(RenderKitTests, versionsAndAddresses)
     EXPECT_EQ(MarkdownRenderKit::version(), u"0.0.27"_s);
     EXPECT_EQ(MarkdownRenderKit::bridgeVersion(), u"1.0.0"_s);
     EXPECT_EQ(MarkdownRenderKit::diagramScriptUrl(), QUrl(u"kyv-resource://render/mermaid.min.js"_s));
+    EXPECT_EQ(MarkdownRenderKit::workerScriptUrl(), QUrl(u"kyv-resource://render/render-worker.js"_s));
     EXPECT_EQ(MarkdownRenderKit::renderPageUrl().scheme(), u"kyv-resource"_s);
     EXPECT_EQ(MarkdownRenderKit::renderPageUrl().host(), u"render"_s);
 }

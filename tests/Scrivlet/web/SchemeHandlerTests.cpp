@@ -61,30 +61,40 @@ MarkdownFont fontAt(const QString &path)
 
 } // namespace
 
-TEST(ResourceSchemeTests, answersThePageAndTheDiagramScriptAndNothingElse)
+TEST(ResourceSchemeTests, answersThePageAndItsScriptsAndNothingElse)
 {
     QTemporaryDir folder;
-    const MarkdownRenderPackages packages = makeTestPackages(folder, "window.diagram = 1;");
+    const MarkdownRenderPackages packages
+        = makeTestPackages(folder, "window.diagram = 1;", "self.onmessage = function () {}; // caf\xc3\xa9");
     const MarkdownResourceSchemeHandler handler(packages, true);
 
     const auto script = handler.answer(MarkdownRenderKit::diagramScriptUrl());
     ASSERT_TRUE(script);
     EXPECT_EQ(script->contentType(), "text/javascript; charset=utf-8");
     EXPECT_EQ(script->body(), "window.diagram = 1;");
+    const auto worker = handler.answer(MarkdownRenderKit::workerScriptUrl());
+    ASSERT_TRUE(worker);
+    EXPECT_EQ(worker->contentType(), "text/javascript; charset=utf-8");
+    EXPECT_EQ(worker->body(), "self.onmessage = function () {}; // caf\xc3\xa9");
     const auto page = handler.answer(MarkdownRenderKit::renderPageUrl());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->contentType(), "text/html; charset=utf-8");
     EXPECT_EQ(page->body(), probePage());
 
-    for (const char16_t *refused : {u"kyv-resource://other/mermaid.min.js", u"kyv-resource:///mermaid.min.js",
-                                    u"kyv-resource://render/", u"kyv-resource://render/mermaid.js",
-                                    u"kyv-resource://render/MarkdownMermaidPackage.dat", u"kyv-resource://render"})
+    for (const char16_t *refused :
+         {u"kyv-resource://other/mermaid.min.js", u"kyv-resource:///mermaid.min.js", u"kyv-resource://render/",
+          u"kyv-resource://render/mermaid.js", u"kyv-resource://render/MarkdownMermaidPackage.dat",
+          u"kyv-resource://render", u"kyv-resource://other/render-worker.js", u"kyv-resource:///render-worker.js",
+          u"kyv-resource://render/render-worker.mjs", u"kyv-resource://render/MarkdownWorkerPackage.dat"})
         EXPECT_FALSE(handler.answer(url(refused))) << QString::fromUtf16(refused).toStdString();
     // Only the last path segment names the file.
     EXPECT_TRUE(handler.answer(url(u"kyv-resource://render/any/where/mermaid.min.js")));
 
-    EXPECT_FALSE(MarkdownResourceSchemeHandler(packages, false).answer(MarkdownRenderKit::diagramScriptUrl()));
-    EXPECT_TRUE(MarkdownResourceSchemeHandler(packages, false).answer(MarkdownRenderKit::renderPageUrl()));
+    // Without diagrams the page still gets its worker.
+    const MarkdownResourceSchemeHandler withoutDiagrams(packages, false);
+    EXPECT_FALSE(withoutDiagrams.answer(MarkdownRenderKit::diagramScriptUrl()));
+    EXPECT_TRUE(withoutDiagrams.answer(MarkdownRenderKit::renderPageUrl()));
+    EXPECT_TRUE(withoutDiagrams.answer(MarkdownRenderKit::workerScriptUrl()));
 }
 
 TEST(ResourceSchemeTests, packagesThatCannotBeProducedAreNotFound)
@@ -99,6 +109,17 @@ TEST(ResourceSchemeTests, packagesThatCannotBeProducedAreNotFound)
 
     writePackage(folder.path(), MarkdownRenderPackages::mermaidPackageName(), "x", otherKey());
     EXPECT_FALSE(handler.answer(MarkdownRenderKit::diagramScriptUrl()));
+
+    // The worker is our own text like the page: a sequence cut off at the
+    // end is refused too.
+    for (const QByteArray &notText : {QByteArray("self.x = '\xc3';"), QByteArray("self.x = 1; \xe2\x82")}) {
+        writePackage(folder.path(), MarkdownRenderPackages::workerPackageName(), notText);
+        EXPECT_FALSE(handler.answer(MarkdownRenderKit::workerScriptUrl())) << notText.toHex().toStdString();
+    }
+    writePackage(folder.path(), MarkdownRenderPackages::workerPackageName(), "self.x = 1;", otherKey());
+    EXPECT_FALSE(handler.answer(MarkdownRenderKit::workerScriptUrl()));
+    ASSERT_TRUE(QFile::remove(QDir(folder.path()).filePath(u"MarkdownWorkerPackage.dat"_s)));
+    EXPECT_FALSE(handler.answer(MarkdownRenderKit::workerScriptUrl()));
 }
 
 TEST(FontSchemeTests, answersTheFaceAtTheLastSegmentsPosition)
@@ -204,6 +225,7 @@ TEST(SchemeEngineTests, everyFailureIsTheSameNotFoundAnswer)
 
     const char16_t *failing[] = {
         u"kyv-resource://other/mermaid.min.js",
+        u"kyv-resource://other/render-worker.js",
         u"kyv-resource://render/unknown.js",
         u"kyv-font://font/1",
         u"kyv-font://font/-1",

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebChannel>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,32 @@ struct LoadedView {
 };
 
 constexpr WebAction separator = QWebEnginePage::NoWebAction;
+
+// Records what the engine asks for on a profile, before the page's own
+// interceptor decides.
+class RequestRecorder final : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        requests.append({info.requestUrl(), info.resourceType()});
+    }
+    QList<std::pair<QUrl, QWebEngineUrlRequestInfo::ResourceType>> requests;
+};
+
+// What became of new Worker(address) on the page, as compact JSON:
+// {"thrown":...} for a refusal at once, {"error":true} for an error event,
+// {"started":true} when none came within two seconds. A worker script the
+// engine cannot fetch or may not run fires its error event as soon as the
+// refusal is known.
+std::string startWorker(QWebEnginePage &page, const QUrl &address)
+{
+    const QJsonObject outcome = awaitObject(page, uR"(new Promise(function (resolve) {
+  var worker = new Worker('%1');
+  worker.onerror = function (event) { event.preventDefault(); resolve({ error: true }); };
+  setTimeout(function () { worker.terminate(); resolve({ started: true }); }, 2000);
+}))"_s.arg(address.toString()));
+    return QJsonDocument(outcome).toJson(QJsonDocument::Compact).toStdString();
+}
 
 } // namespace
 
@@ -198,6 +227,32 @@ TEST(WebPageTests, theInterceptorLetsThroughOnlyWhatThePageNeeds)
     EXPECT_TRUE(allowed.value(u"script"_s).toBool());
     EXPECT_TRUE(allowed.value(u"font"_s).toBool());
     EXPECT_FALSE(allowed.value(u"resourceAsImage"_s).toBool());
+}
+
+TEST(WebPageTests, theRenderPageStartsItsParsingWorkerAndNoOtherScript)
+{
+    MarkdownWebView view(MarkdownRenderPackages::standard(), {}, true);
+    MarkdownWebPage &page = *view.markdownPage();
+    RequestRecorder recorder;
+    page.profile()->setUrlRequestInterceptor(&recorder);
+    page.loadRenderPage();
+    ASSERT_TRUE(waitForLoad(page));
+
+    using Type = QWebEngineUrlRequestInfo::ResourceType;
+    EXPECT_EQ(startWorker(page, MarkdownRenderKit::workerScriptUrl()), R"({"started":true})");
+    EXPECT_TRUE(recorder.requests.contains(std::pair(MarkdownRenderKit::workerScriptUrl(), Type::ResourceTypeWorker)));
+    // Served as a script, but the page's own policy refuses it as a worker
+    // at once, before anything is fetched.
+    const std::string diagram = startWorker(page, MarkdownRenderKit::diagramScriptUrl());
+    EXPECT_TRUE(diagram.starts_with(R"({"thrown":"SecurityError)")) << diagram;
+    EXPECT_FALSE(
+        recorder.requests.contains(std::pair(MarkdownRenderKit::diagramScriptUrl(), Type::ResourceTypeWorker)));
+    page.profile()->setUrlRequestInterceptor(nullptr);
+
+    // Without its package the worker fails to start and the page hears of it.
+    LoadedView withoutWorker(MarkdownRenderPackages::standard().renderPageHtml().toUtf8());
+    ASSERT_TRUE(withoutWorker.loaded);
+    EXPECT_EQ(startWorker(*withoutWorker.page(), MarkdownRenderKit::workerScriptUrl()), R"({"error":true})");
 }
 
 TEST(WebViewTests, theContextMenuKeepsOnlyWhatCannotLeaveTheDocument)
