@@ -1,4 +1,4 @@
-// Highlighted code is built from the highlighter's token tree with DOM calls:
+// Highlighted code is written from the highlighter's token tree as checked markup:
 // whatever a fence holds comes out as its text, with only spans of
 // highlighter class names around it.
 import { test } from 'node:test';
@@ -55,19 +55,27 @@ for (const allowRawHTML of [false, true]) {
 
 test('the highlighting mark of the renderer cannot be forged', () => {
   const { container } = renderDocument([
+    '```js',
+    'const real = "<b>";',
+    '```',
+    '',
     '<pre><code class="language-js" data-kyv-highlight="js" data-kyv-own="k00">const forged = 1;</code></pre>',
     '',
-    '<code data-kyv-highlight="html">&lt;b&gt;x&lt;/b&gt;</code>',
+    '<code data-kyv-highlight="html" data-kyv-slot="0">&lt;b&gt;x&lt;/b&gt;</code>',
     '',
-    '<div class="md-code" data-kyv-code="js"><pre><code data-kyv-highlight="js">let x;</code></pre></div>',
+    '<div class="md-code" data-kyv-code="js"><pre><code data-kyv-highlight="js" data-kyv-slot="0"></code></pre></div>',
   ].join('\n'), { markdown: { allowRawHTML: true } });
-  const codes = [...container.querySelectorAll('code')];
-  assert.equal(codes.length, 3);
+  const [real, ...codes] = [...container.querySelectorAll('code')];
+  assert.equal(real.textContent, 'const real = "<b>";\n');
+  assert.ok(real.querySelector('span'));
+  assert.deepEqual(codes.map((c) => c.textContent), ['const forged = 1;', '<b>x</b>', ''], 'no forged element takes the real code');
   for (const code of codes) {
     assert.equal(code.children.length, 0, code.textContent);
     assert.equal(code.hasAttribute('data-kyv-highlight'), false);
+    assert.equal(code.hasAttribute('data-kyv-slot'), false);
   }
-  assert.equal(container.querySelectorAll('[data-kyv-code], .md-code-copy').length, 0);
+  assert.equal(container.querySelectorAll('[data-kyv-code]').length, 1, 'the real code only');
+  assert.equal(container.querySelectorAll('.md-code-copy').length, 1, 'the real code only');
 });
 
 test('code that is not highlighted stays plain text', () => {

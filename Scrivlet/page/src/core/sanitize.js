@@ -5,7 +5,7 @@
 // global the page relies on.
 
 import createDOMPurify from 'dompurify';
-import { OWN_ATTR, stampOwnMarks } from './own-mark.js';
+import { OWN, OWN_ATTR, stampOwnMarks } from './own-mark.js';
 import { HIGHLIGHT_ATTR } from './markdown/fence.js';
 
 const HTML_NS = 'http://www.w3.org/1999/xhtml';
@@ -68,22 +68,48 @@ export function isHighlightMarkup(markup) {
   return typeof markup === 'string' && !MARKUP_STRAY.test(markup.replace(MARKUP_TAG, ''));
 }
 
+// The code of every code element the renderer marked for highlighting is
+// held back from the sanitiser's parse and walk: it is escaped text of ours
+// that will be highlighted anyway, often a third of a document. The
+// element goes through empty with the number of its code, and gets it back
+// below, as text or checked markup. Only the renderer's own elements carry
+// the placeholder of its mark, which no article can write.
+const SLOT_ATTR = 'data-kyv-slot';
+const HELD_CODE = new RegExp(`( ${OWN_ATTR}="${OWN}" ${HIGHLIGHT_ATTR}="[^"<>]*")>([^<]*)</code>`, 'g');
+const UNESCAPES = { '&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'" };
+const unescapeText = (text) => text.replace(/&(?:amp|lt|gt|quot|#39);/g, (e) => UNESCAPES[e]);
+
+function holdCode(html, held) {
+  return html.replace(HELD_CODE, (match, marks, code) => {
+    held.push(code);
+    return `${marks} ${SLOT_ATTR}="${held.length - 1}"></code>`;
+  });
+}
+
 // Every code element the renderer marked for highlighting: only our own
 // elements can still carry the mark after the sanitiser has passed. The
-// highlighter reads the code as the element's text, so what it highlights
-// is what the reader would otherwise see; the code stays plain when the
-// highlighted text differs from it.
-function highlightCode(root, highlight, template) {
+// highlighter reads the code as the element would show it, so what it
+// highlights is what the reader would otherwise see; the code stays plain
+// when the highlighted text differs from it.
+function highlightCode(root, highlight, template, held) {
   for (const code of root.querySelectorAll(`code[${HIGHLIGHT_ATTR}]`)) {
     const language = code.getAttribute(HIGHLIGHT_ATTR);
+    const slot = code.getAttribute(SLOT_ATTR);
     code.removeAttribute(HIGHLIGHT_ATTR);
-    const text = code.textContent;
+    code.removeAttribute(SLOT_ATTR);
+    const escaped = slot === null ? undefined : held[Number(slot)];
+    const text = escaped === undefined ? code.textContent : unescapeText(escaped);
     const markup = highlight ? highlight(text, language) : null;
-    if (!isHighlightMarkup(markup)) continue;
-    template.innerHTML = markup;
-    const f = template.content;
-    if (f.textContent === text) code.replaceChildren(f);
-    else f.replaceChildren();
+    if (isHighlightMarkup(markup)) {
+      template.innerHTML = markup;
+      const f = template.content;
+      if (f.textContent === text) {
+        code.replaceChildren(f);
+        continue;
+      }
+      f.replaceChildren();
+    }
+    if (escaped !== undefined) code.textContent = text;
   }
 }
 
@@ -131,7 +157,8 @@ export function createSanitizer(win, { highlight = null } = {}) {
 
   // Sanitises rendered HTML into a fragment of the given document.
   function sanitize(html) {
-    const stamped = stampOwnMarks(html, win);
+    const held = [];
+    const stamped = stampOwnMarks(holdCode(html, held), win);
     marks = stamped;
     owned = new WeakMap();
     try {
@@ -140,7 +167,7 @@ export function createSanitizer(win, { highlight = null } = {}) {
       const f = win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
       // Only the renderer's task checkboxes are left of all form controls.
       for (const input of f.querySelectorAll('input')) if (input.getAttribute('type') !== 'checkbox') input.remove();
-      highlightCode(f, highlight, template);
+      highlightCode(f, highlight, template, held);
       return f;
     } finally {
       marks = null;
