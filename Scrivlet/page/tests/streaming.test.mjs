@@ -6,7 +6,7 @@ import { createBlockList } from '../src/core/block-list.js';
 import { createStream, THROTTLE_MS } from '../src/core/streaming.js';
 import { makeWindow } from './support/dom.mjs';
 import { renderDocument, blockNodes, blocksHtml } from './support/render.mjs';
-import { readyWorker, runJob } from './support/parse-worker.mjs';
+import { readyWorker, runJob, startWorker } from './support/parse-worker.mjs';
 
 // A clock the test moves by hand, so that throttling is checked without
 // waiting for real time.
@@ -225,15 +225,17 @@ test('a whole render with the parsing worker gives the same document, and never 
     ['one short block', '*just* this', {}],
     ['nothing', '', {}],
   ];
-  // How the job ends: as it goes, finished at once part way (another call
-  // needs the whole document), or with a worker that dies part way.
-  const endings = ['stepped', 'finished at once', 'worker dies'];
+  // How the job goes: as it goes, finished at once part way (another call
+  // needs the whole document), with a worker that dies part way, or with
+  // one that is still starting when the job begins and takes over later.
+  const endings = ['stepped', 'finished at once', 'worker dies', 'worker ready late'];
   for (const [name, text, raw] of cases) {
     const whole = blockByBlock(text, raw);
     const more = blockByBlock(text + '\n\nMore [words][later].', raw);
     for (const ending of endings) {
       const config = readConfig(raw);
-      const { worker, close } = await readyWorker(config, { afterBatches: ending === 'worker dies' ? 2 : Infinity });
+      const { worker, ready, close } = startWorker(config, { afterBatches: ending === 'worker dies' ? 2 : Infinity });
+      if (ending !== 'worker ready late') await ready;
       const win = makeWindow();
       const renderer = createRenderer({ window: win, config });
       let localReads = 0;
@@ -254,6 +256,11 @@ test('a whole render with the parsing worker gives the same document, and never 
         if (!job.ready) await new Promise((resolve) => job.onReady(resolve));
         job.step(clock.now() + 2);
         assert.equal(job.step(Infinity), true, label);
+      } else if (ending === 'worker ready late') {
+        const done = job.step(-Infinity);
+        await ready;
+        if (!done) await runJob(job, clock);
+        if (text.length > 8192) assert.ok(localReads > 0 && prepared > 0, `${label}: read here first, then by the worker`);
       } else {
         await runJob(job, clock);
       }

@@ -279,3 +279,32 @@ TEST(GroupSkippingTests, anImageThatLoadsLateInASkippedGroupHasTheGroupMeasuredA
     EXPECT_EQ(harness.log().last(Kind::heightChanged)->as<MarkdownRenderEvent::HeightChanged>()->height,
               std::ceil(g.plainHeight));
 }
+
+// Rendered whole, a long text is read by the page's parsing worker (once it
+// has started, which takes a moment after the page is ready); streamed, the
+// page reads it itself. The blocks come out the same, diagrams aside, whose
+// drawings carry ids of their own.
+TEST(GroupSkippingTests, aLongDocumentComesOutTheSameReadByTheWorkerAsReadByThePage)
+{
+    RenderHarness harness;
+    MarkdownRenderViewController &controller = harness.controller();
+    const QString markdown = longDocument(4000);
+    const auto blocks = [&] {
+        return harness
+            .evaluate(u"[...document.querySelectorAll('#kyv-content .md-block')]"
+                      u".filter((b) => !b.querySelector('.md-diagram')).map((b) => b.outerHTML).join('\\n')"_s)
+            .toString();
+    };
+
+    ASSERT_TRUE(harness.renderAndWait([&] { controller.render(markdown); }));
+    const QString whole = blocks();
+    ASSERT_GT(whole.size(), markdown.size());
+
+    controller.clear();
+    controller.startStreaming();
+    for (qsizetype at = 0; at < markdown.size(); at += 8000)
+        controller.appendChunk(markdown.mid(at, 8000), false);
+    ASSERT_TRUE(harness.renderAndWait([&] { controller.finishStreaming(); }));
+    EXPECT_EQ(blocks(), whole);
+    EXPECT_EQ(harness.log().count(Kind::error), 0);
+}

@@ -5,7 +5,7 @@
 // newer job or a cancel is seen at once.
 //
 // Messages in:  { type: 'configure', config }
-//               { type: 'render', job, text, env }
+//               { type: 'render', job, text, env, from: { next, last } }
 //               { type: 'cancel', job }
 // Messages out: { type: 'ready' }
 //               { type: 'windows', job, windows: [{ start, next, last, done, htmls }], codes }
@@ -115,7 +115,12 @@ export function createParseService({ post, defer, now = () => Date.now() }) {
           break;
         }
         const env = message.env && typeof message.env === 'object' ? message.env : {};
-        job = { id: message.job, reader: createWindowReader(parser, message.text, env) };
+        const reader = createWindowReader(parser, message.text, env);
+        const { next, last } = message.from ?? {};
+        if (Number.isInteger(next) && next > 0 && next <= message.text.length) {
+          reader.skip({ next, last: Number.isInteger(last) ? last : null, done: false });
+        }
+        job = { id: message.job, reader };
         run(job, FIRST_BATCH_MS);
         break;
       }

@@ -99,16 +99,18 @@ export function createParseWorker({ url, config, create }) {
     close: giveUp,
     // True once the worker has started and as long as it works.
     get usable() { return ready && !broken; },
-    // Hands over a whole text; `onWindows(windows, codes)` gets what comes
-    // back, `onFailed()` is called once if the worker gives out. Returns a
-    // function that cancels the job.
-    start(text, env, { onWindows, onFailed }) {
+    // Hands over a whole text, to be read from `from` ({ next, last }: where
+    // the next window starts and where the last finished block started);
+    // `onWindows(windows, codes)` gets what comes back, `onFailed()` is
+    // called once if the worker gives out. Returns a function that cancels
+    // the job.
+    start(text, env, from, { onWindows, onFailed }) {
       if (!ready || broken) return null;
       if (current) worker.postMessage({ type: 'cancel', job: current.id });
       const job = { id: nextId++, onWindows, onFailed };
       current = job;
       try {
-        worker.postMessage({ type: 'render', job: job.id, text, env });
+        worker.postMessage({ type: 'render', job: job.id, text, env, from });
       } catch {
         giveUp();
         return null;

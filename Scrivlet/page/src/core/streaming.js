@@ -220,8 +220,14 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
       waiting = null;
       renderer.forgetHighlights?.();
     };
-    if (worker?.usable) {
-      cancel = worker.start(text, env, {
+    // The worker is given the text once, as soon as it can take it: at
+    // once, or at a later step when it was still starting; it then reads
+    // from where this side has got to.
+    let handedOver = false;
+    function handOver() {
+      if (handedOver || reader.done || !worker?.usable) return;
+      handedOver = true;
+      cancel = worker.start(text, env, { next: reader.offset, last: reader.lastOffset }, {
         onWindows(windows, codes) {
           if (!cancel) return;
           renderer.prepareHighlights(codes);
@@ -234,6 +240,7 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
         },
       });
     }
+    handOver();
 
     // Windows the worker sent that this side has read already are dropped;
     // a window that leaves a gap means the worker has gone wrong.
@@ -274,6 +281,7 @@ export function createStream({ renderer, blocks, streaming, clock = defaultClock
       step(deadline = -Infinity) {
         const local = !Number.isFinite(deadline);
         if (deadline === Infinity) stopWorker();
+        else handOver();
         const from = frozenCount;
         const parts = [];
         let length = 0;

@@ -36,13 +36,21 @@ export function loopbackWorker({ afterBatches = Infinity } = {}) {
   return worker;
 }
 
-// A page-side worker over a loopback one, once it has said it is ready;
-// `close` ends the loopback.
-export async function readyWorker(config, options) {
+// A page-side worker over a loopback one; `ready` resolves once it has said
+// it is ready, `close` ends the loopback.
+export function startWorker(config, options) {
   let loopback = null;
   const worker = createParseWorker({ url: 'render-worker.js', config, create: () => (loopback = loopbackWorker(options)) });
-  while (!worker.usable) await new Promise((resolve) => setImmediate(resolve));
-  return { worker, close: () => loopback.terminate() };
+  const ready = (async () => {
+    while (!worker.usable) await new Promise((resolve) => setImmediate(resolve));
+  })();
+  return { worker, ready, close: () => loopback.terminate() };
+}
+
+export async function readyWorker(config, options) {
+  const started = startWorker(config, options);
+  await started.ready;
+  return started;
 }
 
 // Steps a render job as the page does: a step with a deadline when a window
