@@ -56,7 +56,7 @@ constexpr int sampleTimeoutMs = 180000;
 // Untimed pause after clearing a document, so that the engine's clean-up of
 // the previous one (more of it for a larger one) does not land inside the
 // next sample.
-int settleMs(qsizetype markdownBytes) { return 400 + int(markdownBytes / 2048); }
+int settleMs(qsizetype markdownBytes) { return 150 + int(markdownBytes / 2048); }
 
 class BenchFailure final : public std::runtime_error {
 public:

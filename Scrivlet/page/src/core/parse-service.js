@@ -17,24 +17,6 @@ import { createBlockParser } from './block-parser.js';
 import { createWindowReader } from './windows.js';
 import { highlightCodeMarkup } from './markdown/code-highlight.js';
 
-const WARM_UP = [
-  '# Heading', '', 'A paragraph with *emphasis*, **strong**, `code`, a [link](https://example.com) and an :smile:.', '',
-  '- one', '- two', '  1. nested', '', '> quoted', '', '| a | b |', '|:--|--:|', '| 1 | 2 |', '',
-  ...[
-    ['cpp', '#include <vector>\nint main() { std::vector<int> v{1, 2}; return v.size() > 1 ? 0 : 1; }'],
-    ['python', 'def f(x: int) -> str:\n    return f"{x}" if x else "none"'],
-    ['javascript', 'const f = async (x) => { for (const y of x) await y; return `${x}`; };'],
-    ['typescript', 'interface A { b: number }\nexport function f(a: A): string { return String(a.b); }'],
-    ['bash', 'for f in ./*.md; do [ -e "$f" ] || continue; echo "$(wc -l < "$f")"; done'],
-    ['json', '{"a": [1, 2.5, true, null], "b": {"c": "d"}}'],
-    ['rust', 'fn main() { let v: Vec<u8> = vec![1]; println!("{}", v.len()); }'],
-    ['go', 'package main\nfunc main() { for i := 0; i < 3; i++ { println(i) } }'],
-    ['sql', 'SELECT a, COUNT(*) FROM t WHERE b IS NOT NULL GROUP BY a;'],
-    ['java', 'class A { public static void main(String[] a) { System.out.println(a.length); } }'],
-  ].flatMap(([language, code]) => ['```' + language, code, '```', '']),
-  '$x^2$ and', '', '$$', '\\frac{a}{b}', '$$', '',
-].join('\n');
-
 // A batch goes on until it has taken this long; the first one of a job is
 // short, so that the page has blocks to build soon.
 const FIRST_BATCH_MS = 4;
@@ -55,17 +37,7 @@ export function createParseService({ post, defer, now = () => Date.now() }) {
       if (html) marked.push(language, code);
       return html;
     };
-    warmUp();
     post({ type: 'ready' });
-  }
-
-  // A fresh worker has compiled nothing yet, and its first document would
-  // pay for that: it reads a small one of every kind first.
-  function warmUp() {
-    const reader = createWindowReader(parser, WARM_UP, {});
-    while (!reader.done) reader.next();
-    for (let i = 0; i < marked.length; i += 2) highlightCodeMarkup(marked[i + 1], marked[i]);
-    marked.length = 0;
   }
 
   function batch(current, limit) {

@@ -95,8 +95,6 @@ export function createParseWorker({ url, config, create }) {
   }
 
   return Object.freeze({
-    // Ends the worker; its job, if any, goes on without it.
-    close: giveUp,
     // True once the worker has started and as long as it works.
     get usable() { return ready && !broken; },
     // Hands over a whole text, to be read from `from` ({ next, last }: where

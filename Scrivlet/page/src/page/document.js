@@ -31,8 +31,6 @@ const PENDING_DIAGRAM = '[data-kyv-diagram="pending"]';
 
 // The page's parsing worker, beside the page under the same scheme.
 const WORKER_FILE = 'render-worker.js';
-// A whole render of a text at least this long ends the worker that read it.
-const RETIRE_AFTER = 64 * 1024;
 
 function startWorker(win, doc, config) {
   if (typeof win.Worker !== 'function') return null;
@@ -71,7 +69,7 @@ export function installDocumentApi(shell) {
     return height.measure();
   };
 
-  let worker = startWorker(win, doc, config);
+  const worker = startWorker(win, doc, config);
 
   installCopyHandler(container, { win, post, texts: config.i18n });
   onFontsLoaded(doc, height.schedule);
@@ -152,20 +150,10 @@ export function installDocumentApi(shell) {
     if (done === null) return;
     if (done) {
       job = null;
-      retireWorker();
       complete(gen);
     } else {
       nextTask(() => continueRender(gen));
     }
-  }
-
-  // Most pages show one document. Once a long one is whole, the worker that
-  // read it goes, with everything it made and its heap; an emptied page,
-  // which waits for the next document, starts a fresh one.
-  function retireWorker() {
-    if (!worker || stream.text.length < RETIRE_AFTER) return;
-    worker.close();
-    worker = null;
   }
 
   function finishRender() {
@@ -247,7 +235,6 @@ export function installDocumentApi(shell) {
     },
     clearContent() {
       dropJob();
-      worker ??= startWorker(win, doc, config);
       ++generation;
       waitingDiagrams.clear();
       stream.clear();
