@@ -72,6 +72,10 @@ const QString otherArticle = QStringLiteral("art-notes-search-engine");
 bool freshPages = false;
 // How long the reader is left alone between two steps.
 constexpr int idleMs = 500;
+// The memory figures are taken this long after the article is whole (a
+// render leaves garbage that the engine collects once it has been idle for
+// some seconds; about four seconds after, it is still there).
+constexpr int settledMs = 16000;
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
@@ -346,7 +350,9 @@ int childMemoryOurs(const QString &base, const QString &folder)
                              rendered = true;
                      });
     waitUntil([&] { return rendered; }, 120000);
-    pause(3000);
+    // Both sides are measured as a reader finds them a while after opening:
+    // by then the engine has collected what the render left behind.
+    pause(settledMs - 1000);
     QFile file(QDir(folder).filePath(QStringLiteral("article-1m.html")));
     file.open(QIODevice::WriteOnly);
     file.write(snapshot(bodyPage(*body)).toUtf8());
@@ -377,7 +383,7 @@ int childMemoryFloor(const QString &folder)
     QObject::connect(&view, &QWebEngineView::loadFinished, &view, [&] { loaded = true; });
     view.load(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("article-1m.html"))));
     waitUntil([&] { return loaded; }, 120000);
-    pause(4000);
+    pause(settledMs);
     if (qEnvironmentVariableIsSet("PELLARX_BENCH_PHASES")) {
         std::optional<QString> heap;
         view.page()->runJavaScript(
