@@ -31,6 +31,8 @@ const PENDING_DIAGRAM = '[data-kyv-diagram="pending"]';
 
 // The page's parsing worker, beside the page under the same scheme.
 const WORKER_FILE = 'render-worker.js';
+// A text at least this long is read by the worker (eight windows).
+const WORKER_FROM = 32 * 1024;
 
 function startWorker(win, doc, config) {
   if (typeof win.Worker !== 'function') return null;
@@ -69,7 +71,8 @@ export function installDocumentApi(shell) {
     return height.measure();
   };
 
-  const worker = startWorker(win, doc, config);
+  // Started by the first long document, then kept: short ones never need it.
+  let worker = null;
 
   installCopyHandler(container, { win, post, texts: config.i18n });
   onFontsLoaded(doc, height.schedule);
@@ -190,6 +193,7 @@ export function installDocumentApi(shell) {
       const text = asText(markdown);
       const started = Date.now();
       dropJob();
+      if (!worker && text.length >= WORKER_FROM) worker = startWorker(win, doc, config);
       try {
         job = stream.renderJob(text, { worker });
       } catch (error) {
