@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -378,9 +379,15 @@ TEST_F(APIClientHttp, theTokenNeverFollowsARedirectToAnotherOrigin)
 
     token.reset(); // the sample service knows no "tok-redirect"
     EXPECT_NO_THROW(run(client.request<EmptyBody>(QStringLiteral("GET"), testPath("echo/moved"))));
+    // The redirect's target was asked for after the moved address. (The
+    // network layer may send a GET once more on a fresh connection, so the
+    // moved address can also come after it.)
     const auto requests = service().requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().target, testPath("no_content"));
+    const auto at
+        = [](const QString &path) { return [path](const PellarTest::LoggedRequest &r) { return r.target == path; }; };
+    const auto moved = std::find_if(requests.begin(), requests.end(), at(testPath("echo/moved")));
+    ASSERT_NE(moved, requests.end());
+    EXPECT_NE(std::find_if(moved, requests.end(), at(testPath("no_content"))), requests.end());
 }
 
 TEST_F(APIClientHttp, oversizeRepliesAreRefused)
