@@ -43,17 +43,17 @@ export function createParseService({ post, defer, now = () => Date.now() }) {
   function batch(current, limit) {
     const started = now();
     const windows = [];
+    const codes = [];
     const { reader } = current;
     do {
       const start = reader.offset;
       const htmls = reader.next();
       windows.push({ start, next: reader.offset, last: htmls.length > 0 ? reader.lastOffset : null, done: reader.done, htmls });
+      for (let i = 0; i < marked.length; i += 2) {
+        codes.push(marked[i], marked[i + 1], highlightCodeMarkup(marked[i + 1], marked[i]));
+      }
+      marked.length = 0;
     } while (!reader.done && now() - started < limit);
-    const codes = [];
-    for (let i = 0; i < marked.length; i += 2) {
-      codes.push(marked[i], marked[i + 1], highlightCodeMarkup(marked[i + 1], marked[i]));
-    }
-    marked.length = 0;
     return { windows, codes };
   }
 

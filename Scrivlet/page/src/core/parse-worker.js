@@ -104,7 +104,7 @@ export function createParseWorker({ url, config, create }) {
     // the job.
     start(text, env, from, { onWindows, onFailed }) {
       if (!ready || broken) return null;
-      if (current) worker.postMessage({ type: 'cancel', job: current.id });
+      // The worker drops the job it had for this one.
       const job = { id: nextId++, onWindows, onFailed };
       current = job;
       try {

@@ -7,6 +7,7 @@
 import createDOMPurify from 'dompurify';
 import { OWN, OWN_ATTR, stampOwnMarks } from './own-mark.js';
 import { HIGHLIGHT_ATTR } from './markdown/fence.js';
+import { unescapeHtml } from './markdown/escape.js';
 
 const HTML_NS = 'http://www.w3.org/1999/xhtml';
 
@@ -76,8 +77,6 @@ export function isHighlightMarkup(markup) {
 // the placeholder of its mark, which no article can write.
 const SLOT_ATTR = 'data-kyv-slot';
 const HELD_CODE = new RegExp(`( ${OWN_ATTR}="${OWN}" ${HIGHLIGHT_ATTR}="[^"<>]*")>([^<]*)</code>`, 'g');
-const UNESCAPES = { '&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'" };
-const unescapeText = (text) => text.replace(/&(?:amp|lt|gt|quot|#39);/g, (e) => UNESCAPES[e]);
 
 function holdCode(html, held) {
   return html.replace(HELD_CODE, (match, marks, code) => {
@@ -98,7 +97,7 @@ function highlightCode(root, highlight, template, held) {
     code.removeAttribute(HIGHLIGHT_ATTR);
     code.removeAttribute(SLOT_ATTR);
     const escaped = slot === null ? undefined : held[Number(slot)];
-    const text = escaped === undefined ? code.textContent : unescapeText(escaped);
+    const text = escaped === undefined ? code.textContent : unescapeHtml(escaped);
     const markup = highlight ? highlight(text, language) : null;
     if (isHighlightMarkup(markup)) {
       template.innerHTML = markup;

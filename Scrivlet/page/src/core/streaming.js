@@ -15,7 +15,7 @@
 // but the DOM is still only changed where blocks changed.
 
 import { lineOffset, normalizeSource } from './blocks.js';
-import { createWindowReader } from './windows.js';
+import { copyEnv, createWindowReader } from './windows.js';
 
 export const THROTTLE_MS = 120;
 // A job that has waited this long for the parsing worker reads on itself.
@@ -32,9 +32,6 @@ const defaultClock = {
   clearTimeout: (id) => clearTimeout(id),
 };
 
-function copyEnv(env) {
-  return env.references ? { references: { ...env.references } } : {};
-}
 
 export function createStream({ renderer, blocks, streaming, clock = defaultClock, onUpdate = () => {} }) {
   let text = '';

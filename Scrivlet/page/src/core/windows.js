@@ -11,7 +11,8 @@ import { lineOffset } from './blocks.js';
 // How much text a window parses at least.
 export const WINDOW = 4096;
 
-function copyEnv(env) {
+// A copy of the link references of a parse, for the next one.
+export function copyEnv(env) {
   return env.references ? { references: { ...env.references } } : {};
 }
 
