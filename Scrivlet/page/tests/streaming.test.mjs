@@ -185,6 +185,7 @@ test('a whole render in windows gives the document of a single pass, then stream
   const cases = [
     ['prose, lists, code, tables', SECTION.repeat(120) + '\n[later]: https://example.com/later\n', {}],
     ['raw HTML that leaves elements open', ('<div class="x">\n\nopen *div*\n\n' + SECTION).repeat(40) + '</div>\n\n<details>\n\ntail\n', { markdown: { allowRawHTML: true } }],
+    ['raw HTML that writes block numbers', ('<p data-kyv-block="1">one</p>\n\n<p data-kyv-block="0" data-kyv-block="2">two</p>\n\n' + SECTION).repeat(40), { markdown: { allowRawHTML: true } }],
   ];
   // A step with time left goes on to the next windows and builds all their
   // blocks together; a clock that moves on each reading gives every step

@@ -7,11 +7,9 @@ import { highlightCodeMarkup } from './markdown/code-highlight.js';
 import { createSanitizer } from './sanitize.js';
 import { decorateCodeBlocks } from './codeblocks.js';
 import { sizeImages } from './images.js';
-import { ownAttr } from './own-mark.js';
 import { applyExtensionAttributes } from './markdown/extensions.js';
 
 export const BLOCK_CLASS = 'md-block';
-const BLOCK_ATTR = 'data-kyv-block';
 
 export function createRenderer({ window: win, config, copyEnabled = () => config.interaction.codeCopy }) {
   const { md, parse, collectReferences, blockHtml } = createBlockParser(config);
@@ -55,34 +53,21 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
     return decorate(sanitizer.sanitize(html));
   }
 
-  function blockElement(f) {
+  // A block's element around its content (a fragment or nodes).
+  function blockElement(...content) {
     const node = doc.createElement('div');
     node.className = BLOCK_CLASS;
-    node.append(f);
+    node.append(...content);
     return node;
   }
 
-  // The block elements of several blocks' HTML, sanitised in one pass: each
-  // block travels inside a wrapper of ours that names its place. The pass
-  // counts only when every wrapper came out whole, at the top and in order;
-  // raw HTML that leaves an element open or closes one it did not open
-  // moves wrappers, and then each block is sanitised on its own, so that no
-  // block's markup can reach into another's.
+  // The block elements of several blocks' HTML, sanitised in one pass
+  // where the sanitiser can cut the result back into blocks.
   function blockElements(htmls) {
-    if (htmls.length > 1) {
-      const wrapped = htmls.map((html, i) => `<div class="${BLOCK_CLASS}"${ownAttr()} ${BLOCK_ATTR}="${i}">${html}</div>`);
-      const f = sanitizer.sanitize(wrapped.join(''));
-      const nodes = [...f.childNodes];
-      const whole = nodes.length === htmls.length
-        && nodes.every((node, i) => node.nodeType === 1 && node.getAttribute(BLOCK_ATTR) === String(i))
-        && f.querySelectorAll(`[${BLOCK_ATTR}]`).length === htmls.length;
-      if (whole) {
-        decorate(f);
-        for (const node of nodes) node.removeAttribute(BLOCK_ATTR);
-        return nodes;
-      }
-    }
-    return htmls.map((html) => blockElement(fragment(html)));
+    const cut = htmls.length > 1 ? sanitizer.sanitizeBlocks(htmls) : null;
+    if (!cut) return htmls.map((html) => blockElement(fragment(html)));
+    decorate(cut.fragment);
+    return cut.blocks.map((nodes) => blockElement(...nodes));
   }
 
   // A plain-text stand-in, for text that is not rendered (yet).

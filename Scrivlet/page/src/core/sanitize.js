@@ -76,6 +76,10 @@ export function isHighlightMarkup(markup) {
 // below, as text or checked markup. Only the renderer's own elements carry
 // the placeholder of its mark, which no article can write.
 const SLOT_ATTR = 'data-kyv-slot';
+// The first element of each block of a batch carries its number (see
+// sanitizeBlocks) after the call's secret; any other value is dropped.
+const BLOCK_ATTR = 'data-kyv-block';
+const FIRST_TAG = /^<[a-zA-Z][a-zA-Z0-9]*/;
 const HELD_CODE = new RegExp(`( ${OWN_ATTR}="${OWN}" ${HIGHLIGHT_ATTR}="[^"<>]*")>([^<]*)</code>`, 'g');
 
 function holdCode(html, held) {
@@ -140,6 +144,12 @@ export function createSanitizer(win, { highlight = null } = {}) {
 
   purify.addHook('uponSanitizeAttribute', (node, data) => {
     const name = data.attrName;
+    if (name === BLOCK_ATTR) {
+      const number = data.attrValue.startsWith(marks.self) ? data.attrValue.slice(marks.self.length) : '';
+      data.attrValue = number;
+      data.keepAttr = /^[0-9]+$/.test(number);
+      return;
+    }
     if (name === OWN_ATTR) {
       data.keepAttr = false;
       return;
@@ -174,5 +184,37 @@ export function createSanitizer(win, { highlight = null } = {}) {
     }
   }
 
-  return Object.freeze({ sanitize, purify });
+  // Several blocks' HTML in one pass, cut back into blocks: the nodes of
+  // each block, or null where that cannot be done safely (then each block
+  // is sanitised on its own, so that no block's markup can reach into
+  // another's). The first element of every block carries its number; the
+  // cut counts only when every number came out at the top, once and in
+  // order, with nothing before the first. Raw HTML that leaves an element
+  // open or closes one it did not open moves them, and no article can
+  // write a number that stays: its value starts with the call's secret,
+  // and the parser keeps the first of two attributes of one name.
+  function sanitizeBlocks(htmls) {
+    const marked = [];
+    for (let i = 0; i < htmls.length; i++) {
+      const tag = FIRST_TAG.exec(htmls[i]);
+      if (!tag) return null;
+      marked.push(`${tag[0]} ${BLOCK_ATTR}="${OWN}${i}"${htmls[i].slice(tag[0].length)}`);
+    }
+    const f = sanitize(marked.join(''));
+    if (f.querySelectorAll(`[${BLOCK_ATTR}]`).length !== htmls.length) return null;
+    const blocks = [];
+    for (const node of [...f.childNodes]) {
+      if (node.nodeType === 1 && node.hasAttribute(BLOCK_ATTR)) {
+        if (node.getAttribute(BLOCK_ATTR) !== String(blocks.length)) return null;
+        node.removeAttribute(BLOCK_ATTR);
+        blocks.push([]);
+      } else if (blocks.length === 0) {
+        return null;
+      }
+      blocks.at(-1).push(node);
+    }
+    return blocks.length === htmls.length ? { fragment: f, blocks } : null;
+  }
+
+  return Object.freeze({ sanitize, sanitizeBlocks, purify });
 }
