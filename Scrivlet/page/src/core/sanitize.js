@@ -122,6 +122,9 @@ export function createSanitizer(win, { highlight = null } = {}) {
   const purify = createDOMPurify(win);
   const template = win.document.createElement('template');
   if (!purify.isSupported) throw new Error('The sanitiser needs a DOM.');
+  // Read once: a configuration passed with every call is read again each
+  // time.
+  purify.setConfig(PURIFY_CONFIG);
 
   // Per call: the two mark values, and the elements found to be ours.
   let marks = null;
@@ -173,7 +176,7 @@ export function createSanitizer(win, { highlight = null } = {}) {
     try {
       // The fragment belongs to the sanitiser's own inert document; it moves
       // into ours as it is, which is cheaper than a deep copy.
-      const f = win.document.adoptNode(purify.sanitize(stamped.html, PURIFY_CONFIG));
+      const f = win.document.adoptNode(purify.sanitize(stamped.html));
       // Only the renderer's task checkboxes are left of all form controls.
       for (const input of f.querySelectorAll('input')) if (input.getAttribute('type') !== 'checkbox') input.remove();
       highlightCode(f, highlight, template, held);
