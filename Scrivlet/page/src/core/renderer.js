@@ -66,8 +66,11 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
   function blockElements(htmls) {
     const cut = htmls.length > 1 ? sanitizer.sanitizeBlocks(htmls) : null;
     if (!cut) return htmls.map((html) => blockElement(fragment(html)));
+    // Decorated as the blocks they now are.
+    const elements = cut.blocks.map((nodes) => blockElement(...nodes));
+    cut.fragment.append(...elements);
     decorate(cut.fragment);
-    return cut.blocks.map((nodes) => blockElement(...nodes));
+    return elements;
   }
 
   // A plain-text stand-in, for text that is not rendered (yet).
