@@ -85,3 +85,23 @@ test('code that is not highlighted stays plain text', () => {
   assert.deepEqual(codes.map((c) => c.children.length), [0, 0, 0]);
   assert.deepEqual(codes.map((c) => c.textContent), ['<b>x</b>\n', big, '<i>indented</i>\n']);
 });
+
+// What the parsing worker sends comes once per code and serves every place
+// the text repeats it, until the job's highlights are forgotten.
+test('highlighted markup made ahead serves every repeat of its code', async () => {
+  const { readConfig } = await import('../src/core/config.js');
+  const { createRenderer } = await import('../src/core/renderer.js');
+  const { makeWindow } = await import('./support/dom.mjs');
+  const renderer = createRenderer({ window: makeWindow(), config: readConfig({}) });
+  renderer.prepareHighlights(['js', 'let a = 1;\n', '<span class="made-ahead">let</span> a = 1;\n']);
+  const fence = '```js\nlet a = 1;\n```\n';
+  const made = (text) => {
+    const parsed = renderer.parse(text);
+    return renderer.blockElements(parsed.blocks.map((b) => renderer.blockHtml(parsed, b)));
+  };
+  const ahead = (nodes) => nodes.map((node) => node.querySelectorAll('code .made-ahead').length);
+  assert.deepEqual(ahead(made(`${fence}\ntext\n\n${fence}\n${fence}`)), [1, 0, 1, 1]);
+  assert.deepEqual(ahead(made(fence)), [1], 'a later build of the same job');
+  renderer.forgetHighlights();
+  assert.deepEqual(ahead(made(fence)), [0], 'made here once forgotten');
+});

@@ -268,7 +268,8 @@ test('a whole render with the parsing worker gives the same document, and never 
       assert.equal(blocksHtml(container), whole, label);
       if (ending === 'stepped') {
         assert.equal(localReads, 0, `${label}: read here`);
-        if (text.includes('```cpp')) assert.ok(prepared > 0, `${label}: highlighted by the worker`);
+        // The text repeats one fence: the worker highlights and sends it once.
+        if (text.includes('```cpp')) assert.equal(prepared, 1, `${label}: highlighted by the worker, once`);
       }
       stream.append('\n\nMore [words][later].', true);
       assert.equal(blocksHtml(container), more, `${label}, streamed on`);

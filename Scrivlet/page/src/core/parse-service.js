@@ -11,7 +11,8 @@
 //               { type: 'windows', job, windows: [{ start, next, last, done, htmls }], codes }
 //               { type: 'failed', job, error }
 // `codes` is flat: language, code, markup (or null), …, for every code the
-// windows' HTML marks for highlighting.
+// windows' HTML marks for highlighting that the job has not sent before
+// (the page keeps a job's codes until it ends).
 
 import { createBlockParser } from './block-parser.js';
 import { createWindowReader } from './windows.js';
@@ -44,13 +45,18 @@ export function createParseService({ post, defer, now = () => Date.now() }) {
     const started = now();
     const windows = [];
     const codes = [];
-    const { reader } = current;
+    const { reader, sent } = current;
     do {
       const start = reader.offset;
       const htmls = reader.next();
       windows.push({ start, next: reader.offset, last: htmls.length > 0 ? reader.lastOffset : null, done: reader.done, htmls });
       for (let i = 0; i < marked.length; i += 2) {
-        codes.push(marked[i], marked[i + 1], highlightCodeMarkup(marked[i + 1], marked[i]));
+        const [language, code] = [marked[i], marked[i + 1]];
+        let done = sent.get(language);
+        if (!done) sent.set(language, (done = new Set()));
+        if (done.has(code)) continue;
+        done.add(code);
+        codes.push(language, code, highlightCodeMarkup(code, language));
       }
       marked.length = 0;
     } while (!reader.done && now() - started < limit);
@@ -92,7 +98,7 @@ export function createParseService({ post, defer, now = () => Date.now() }) {
         if (Number.isInteger(next) && next > 0 && next <= message.text.length) {
           reader.skip({ next, last: Number.isInteger(last) ? last : null, done: false });
         }
-        job = { id: message.job, reader };
+        job = { id: message.job, reader, sent: new Map() };
         run(job, FIRST_BATCH_MS);
         break;
       }

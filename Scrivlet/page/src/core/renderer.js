@@ -15,16 +15,12 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
   const { md, parse, collectReferences, blockHtml } = createBlockParser(config);
 
   // Highlighted markup made ahead of the sanitiser (by the parsing worker),
-  // by language and code; each is used once, then made here again.
+  // by language and code, kept for the job it came for: the worker sends
+  // each code once, however often the text repeats it.
   const prepared = new Map();
   function highlight(code, language) {
     const codes = prepared.get(language);
-    if (codes?.has(code)) {
-      const markup = codes.get(code);
-      codes.delete(code);
-      return markup;
-    }
-    return highlightCodeMarkup(code, language);
+    return codes?.has(code) ? codes.get(code) : highlightCodeMarkup(code, language);
   }
   // `codes` is flat: language, code, markup (or null), language, …
   function prepareHighlights(codes) {
