@@ -51,7 +51,8 @@ export function createParseService({ post, defer, now = () => Date.now() }) {
       const htmls = reader.next();
       windows.push({ start, next: reader.offset, last: htmls.length > 0 ? reader.lastOffset : null, done: reader.done, htmls });
       for (let i = 0; i < marked.length; i += 2) {
-        const [language, code] = [marked[i], marked[i + 1]];
+        const language = marked[i];
+        const code = marked[i + 1];
         let done = sent.get(language);
         if (!done) sent.set(language, (done = new Set()));
         if (done.has(code)) continue;
