@@ -15,6 +15,7 @@ import { mkdir, readFile, writeFile, copyFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { PURIFY_MODULE, purifyCallsPlugin } from './purify-calls.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -98,6 +99,8 @@ export async function buildPage({ outDir, nodeModules, minify = true } = {}) {
       format: 'iife',
       platform: 'browser',
       charset: 'ascii',
+      metafile: true,
+      plugins: [purifyCallsPlugin(readFile)],
     }),
     esbuild.build({
       ...common,
@@ -115,6 +118,11 @@ export async function buildPage({ outDir, nodeModules, minify = true } = {}) {
     }),
   ]);
 
+  // The sanitiser in the page is the one with direct calls (see
+  // purify-calls.mjs), never the package's module unchanged by accident.
+  if (!Object.keys(js.metafile.inputs).some((input) => PURIFY_MODULE.test(input))) {
+    throw new Error("The page's bundle does not take DOMPurify from purify.es.mjs; update purify-calls.mjs.");
+  }
   const script = js.outputFiles[0].text.trim();
   const style = css.outputFiles[0].text.trim();
   assertInlineSafe(script, 'script');

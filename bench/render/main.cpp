@@ -3,8 +3,9 @@
 // finished HTML of that article (with the page's CSS) until loadFinished:
 // from a controller's render(markdown) to its "rendered" event (the whole
 // document), and to its first height report with content (the first frame
-// that shows any). Then streaming: a thousand chunks appended to an empty
-// document against the same chunks appended to the 200 KB article.
+// that shows any). Beside it, the floor on until the engine has laid that
+// document out whole. Then streaming: a thousand chunks appended to an
+// empty document against the same chunks appended to the 200 KB article.
 
 #include "../common/FloorSnapshot.h"
 #include "BenchDocument.h"
@@ -279,14 +280,24 @@ public:
         delete m_page;
     }
 
-    // Shows an empty page (untimed), then times loading url.
-    double timeLoad(const QUrl &url, int settle)
+    struct LoadTimes final {
+        double loaded;
+        double laidOut;
+    };
+
+    // Shows an empty page (untimed), then times loading url until
+    // loadFinished, and on until the engine has laid the whole document out
+    // (a script that reads the document's height, which the engine answers
+    // only after a layout of all of it).
+    LoadTimes timeLoad(const QUrl &url, int settle)
     {
         load(QUrl(u"about:blank"_s));
         m_wait.idle(settle);
         const auto start = Clock::now();
         load(url);
-        return millisecondsBetween(start, m_finishedAt);
+        const double loaded = millisecondsBetween(start, m_finishedAt);
+        frameHeight();
+        return {loaded, millisecondsBetween(start, Clock::now())};
     }
 
     double frameHeight()
@@ -334,6 +345,7 @@ struct Result final {
     Summary render;
     Summary firstContent;
     Summary floor;
+    Summary floorLaidOut;
     double renderedHeight;
     double floorHeight;
     qsizetype cssBytes;
@@ -418,17 +430,20 @@ int runBenchmarks(int samples, const QStringList &only, const QString &keepFolde
         std::vector<double> renderTimes;
         std::vector<double> firstTimes;
         std::vector<double> floorTimes;
+        std::vector<double> laidOutTimes;
         // Alternating, so that anything slow that comes and goes on the
         // machine touches both sides alike.
         for (int i = 0; i < samples; ++i) {
             const auto times = render.timeRender(markdown);
             renderTimes.push_back(times.whole);
             firstTimes.push_back(times.firstContent);
-            floorTimes.push_back(floor.timeLoad(url, settleMs(markdown.size())));
+            const auto load = floor.timeLoad(url, settleMs(markdown.size()));
+            floorTimes.push_back(load.loaded);
+            laidOutTimes.push_back(load.laidOut);
         }
         results.push_back({name, qsizetype(markdown.toUtf8().size()), html.size(), summarise(renderTimes),
-                           summarise(firstTimes), summarise(floorTimes), renderedHeight, floorHeight,
-                           qsizetype(snapshot.value(u"css"_s).toString().toUtf8().size())});
+                           summarise(firstTimes), summarise(floorTimes), summarise(laidOutTimes), renderedHeight,
+                           floorHeight, qsizetype(snapshot.value(u"css"_s).toString().toUtf8().size())});
     }
 
     const auto ms = [](double value) { return QString::number(value, 'f', 1) + u" ms"_s; };
@@ -460,6 +475,16 @@ int runBenchmarks(int samples, const QStringList &only, const QString &keepFolde
                                                                   ms(r.firstContent.min)));
         return parts.join(u"; "_s);
     }() + u")"_s);
+    // loadFinished comes before the engine has laid all of a long document
+    // out, while "rendered" waits for its final height: for comparison, the
+    // floor until it has done that layout too.
+    print(u"floor until laid out whole, and the whole render against it: "_s + [&] {
+        QStringList parts;
+        for (const Result &r : results)
+            parts.append(
+                u"%1 %2, %3"_s.arg(r.name, ms(r.floorLaidOut.median), ratio(r.render.median, r.floorLaidOut.median)));
+        return parts.join(u"; "_s);
+    }());
     print(QString());
     for (const Result &r : results) {
         // The floor is only a fair comparison if it shows the same document.
