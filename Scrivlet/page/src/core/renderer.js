@@ -49,11 +49,13 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
     return decorate(sanitizer.sanitize(html));
   }
 
-  // A block's element around its content (a fragment or nodes).
+  // A block's element around its content (a fragment or nodes), one
+  // appendChild a node: append(...nodes) takes nearly twice as long for the
+  // thousands of blocks of a long article.
   function blockElement(...content) {
     const node = doc.createElement('div');
     node.className = BLOCK_CLASS;
-    node.append(...content);
+    for (const part of content) node.appendChild(part);
     return node;
   }
 
@@ -64,7 +66,7 @@ export function createRenderer({ window: win, config, copyEnabled = () => config
     if (!cut) return htmls.map((html) => blockElement(fragment(html)));
     // Decorated as the blocks they now are.
     const elements = cut.blocks.map((nodes) => blockElement(...nodes));
-    cut.fragment.append(...elements);
+    for (const element of elements) cut.fragment.appendChild(element);
     decorate(cut.fragment);
     return elements;
   }
