@@ -100,7 +100,7 @@ export async function buildPage({ outDir, nodeModules, minify = true } = {}) {
       platform: 'browser',
       charset: 'ascii',
       metafile: true,
-      plugins: [purifyCallsPlugin(readFile)],
+      plugins: [purifyCallsPlugin()],
     }),
     esbuild.build({
       ...common,

@@ -10,6 +10,8 @@
 // text is not what it expects, so that a newer DOMPurify is looked at again
 // rather than built unchanged or half changed.
 
+import { readFile } from 'node:fs/promises';
+
 const WRAPPER = `function unapply(func) {
 	return function(thisArg) {
 		for (var _len = arguments.length, args = new Array(_len > 1 ? _len - 1 : 0), _key = 1; _key < _len; _key++) args[_key - 1] = arguments[_key];
@@ -41,7 +43,7 @@ export function directPurifyCalls(source) {
 // The module the page's bundle takes from the package.
 export const PURIFY_MODULE = /[\\/]dompurify[\\/]dist[\\/]purify\.es\.mjs$/;
 
-export function purifyCallsPlugin(readFile) {
+export function purifyCallsPlugin() {
   return {
     name: 'purify-calls',
     setup(build) {

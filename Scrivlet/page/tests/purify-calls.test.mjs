@@ -4,7 +4,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile, readdir } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { directPurifyCalls } from '../purify-calls.mjs';
@@ -13,12 +12,9 @@ import { makeWindow } from './support/dom.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixtures = path.join(here, 'fixtures');
 
-async function purifySource() {
-  const folders = (process.env.NODE_PATH ?? '').split(path.delimiter).filter(Boolean);
-  const require = createRequire(path.join(path.resolve(folders[0] ?? path.join(here, '..', 'node_modules')), 'noop.js'));
-  const main = require.resolve('dompurify');
-  return readFile(path.join(path.dirname(main), 'purify.es.mjs'), 'utf8');
-}
+// The package's module as it is on disk (the tests' loader changes it when
+// imported).
+const purifySource = () => readFile(fileURLToPath(import.meta.resolve('dompurify')), 'utf8');
 
 const moduleOf = async (source) => (await import(`data:text/javascript,${encodeURIComponent(source)}`)).default;
 
