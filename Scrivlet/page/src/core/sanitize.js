@@ -69,6 +69,31 @@ export function isHighlightMarkup(markup) {
   return typeof markup === 'string' && !MARKUP_STRAY.test(markup.replace(MARKUP_TAG, ''));
 }
 
+// Plain blocks: what the renderer writes for prose, headings, lists,
+// quotes and tables with no raw HTML, no images and nothing of its own. Their
+// markup holds nothing but these tags (the only attributes are a table's
+// and its cells' alignment classes and a link's web address), their ends
+// and escaped text, and the sanitiser's walk would leave every node of it as
+// it is. A block's markup is first checked against exactly that, and only a
+// block that passes is parsed as it stands, in an inert document of its own
+// as the sanitiser parses; any other character, tag, attribute, entity or
+// address (an uppercase tag, single quotes, a script or data address, a
+// comment) sends the block through the sanitiser's walk.
+const PLAIN_TAG = new RegExp([
+  '</?(?:p|h[1-6]|ul|ol|li|blockquote|table|thead|tbody|tr|th|td|em|strong|code|s|del|a)>',
+  '</div>',
+  '<(?:br|hr)>',
+  '<div class="md-table">',
+  '<t[hd] class="md-align-(?:left|center|right)">',
+  // A web address as the renderer escapes it: its only entity is &amp;.
+  "<a href=\"https?://(?:[A-Za-z0-9\\-._~:/?#\\[\\]@!$'()*+,;=%]|&amp;)+\">",
+].join('|'), 'g');
+const PLAIN_STRAY = /[<>\u0000]|&(?!(?:amp|lt|gt|quot|#39);)/;
+
+export function isPlainMarkup(html) {
+  return typeof html === 'string' && !PLAIN_STRAY.test(html.replace(PLAIN_TAG, ''));
+}
+
 // The code of every code element the renderer marked for highlighting is
 // held back from the sanitiser's parse and walk: it is escaped text of ours
 // that will be highlighted anyway, often a third of a document. The
@@ -187,24 +212,22 @@ export function createSanitizer(win, { highlight = null } = {}) {
     }
   }
 
-  // Several blocks' HTML in one pass, cut back into blocks: the nodes of
-  // each block, or null where that cannot be done safely (then each block
-  // is sanitised on its own, so that no block's markup can reach into
-  // another's). The first element of every block carries its number; the
-  // cut counts only when every number came out at the top, once and in
-  // order, with nothing before the first. Raw HTML that leaves an element
-  // open or closes one it did not open moves them, and no article can
-  // write a number that stays: its value starts with the call's secret,
-  // and the parser keeps the first of two attributes of one name.
-  function sanitizeBlocks(htmls) {
+  // The block numbers of a batch (see sanitizeBlocks) after the first tag
+  // of each block's HTML; null when a block does not start with a tag.
+  function numbered(htmls, prefix) {
     const marked = [];
     for (let i = 0; i < htmls.length; i++) {
       const tag = FIRST_TAG.exec(htmls[i]);
       if (!tag) return null;
-      marked.push(`${tag[0]} ${BLOCK_ATTR}="${OWN}${i}"${htmls[i].slice(tag[0].length)}`);
+      marked.push(`${tag[0]} ${BLOCK_ATTR}="${prefix}${i}"${htmls[i].slice(tag[0].length)}`);
     }
-    const f = sanitize(marked.join(''));
-    if (f.querySelectorAll(`[${BLOCK_ATTR}]`).length !== htmls.length) return null;
+    return marked.join('');
+  }
+
+  // The nodes of each of count blocks in f, or null unless every number
+  // came out at the top, once and in order, with nothing before the first.
+  function cutBlocks(f, count) {
+    if (f.querySelectorAll(`[${BLOCK_ATTR}]`).length !== count) return null;
     const blocks = [];
     for (const node of [...f.childNodes]) {
       if (node.nodeType === 1 && node.hasAttribute(BLOCK_ATTR)) {
@@ -216,7 +239,50 @@ export function createSanitizer(win, { highlight = null } = {}) {
       }
       blocks.at(-1).push(node);
     }
-    return blocks.length === htmls.length ? { fragment: f, blocks } : null;
+    return blocks.length === count ? blocks : null;
+  }
+
+  // Plain blocks' markup (see isPlainMarkup) parsed as the sanitiser parses,
+  // into a fragment of our document. No article can write a block number
+  // here: the markup of a plain block has no attribute of that name.
+  function parsePlain(htmls) {
+    const html = numbered(htmls, '');
+    if (html === null) return null;
+    const body = new win.DOMParser().parseFromString(html, 'text/html').body;
+    const f = body.ownerDocument.createDocumentFragment();
+    while (body.firstChild) f.appendChild(body.firstChild);
+    return cutBlocks(win.document.adoptNode(f), htmls.length);
+  }
+
+  // The other blocks through the sanitiser's walk, in one pass. No article
+  // can write a number that stays: its value starts with the call's
+  // secret, and the parser keeps the first of two attributes of one name.
+  function sanitizeWalked(htmls) {
+    const html = numbered(htmls, OWN);
+    return html === null ? null : cutBlocks(sanitize(html), htmls.length);
+  }
+
+  // Several blocks' HTML, cut back into blocks: the nodes of each block, in
+  // a fragment of our document, or null where that cannot be done safely
+  // (then each block is sanitised on its own, so that no block's markup can
+  // reach into another's). Plain blocks are parsed together, the others
+  // sanitised together. The first element of every block carries its
+  // number; raw HTML that leaves an element open or closes one it did not
+  // open moves them, and the cut fails.
+  function sanitizeBlocks(htmls) {
+    const plain = [];
+    const walked = [];
+    htmls.forEach((html, i) => (isPlainMarkup(html) ? plain : walked).push(i));
+    const parts = [];
+    for (const [at, build] of [[plain, parsePlain], [walked, sanitizeWalked]]) {
+      if (at.length === 0) continue;
+      const nodes = build(at.map((i) => htmls[i]));
+      if (!nodes) return null;
+      parts.push([at, nodes]);
+    }
+    const blocks = new Array(htmls.length);
+    for (const [at, nodes] of parts) at.forEach((i, n) => { blocks[i] = nodes[n]; });
+    return { fragment: win.document.createDocumentFragment(), blocks };
   }
 
   return Object.freeze({ sanitize, sanitizeBlocks, purify });
