@@ -65,8 +65,14 @@ const PURIFY_CONFIG = Object.freeze({
 const MARKUP_TAG = /<span class="[A-Za-z0-9_ -]+">|<\/span>/g;
 const MARKUP_STRAY = /[<>]|&(?!(?:amp|lt|gt);)/;
 
+// Whether text holds nothing but the tags `tags` matches and what `stray`
+// finds nothing in.
+function holdsOnly(text, tags, stray) {
+  return typeof text === 'string' && !stray.test(text.replace(tags, ''));
+}
+
 export function isHighlightMarkup(markup) {
-  return typeof markup === 'string' && !MARKUP_STRAY.test(markup.replace(MARKUP_TAG, ''));
+  return holdsOnly(markup, MARKUP_TAG, MARKUP_STRAY);
 }
 
 // Plain blocks: what the renderer writes for prose, headings, lists,
@@ -91,7 +97,7 @@ const PLAIN_TAG = new RegExp([
 const PLAIN_STRAY = /[<>\u0000]|&(?!(?:amp|lt|gt|quot|#39);)/;
 
 export function isPlainMarkup(html) {
-  return typeof html === 'string' && !PLAIN_STRAY.test(html.replace(PLAIN_TAG, ''));
+  return holdsOnly(html, PLAIN_TAG, PLAIN_STRAY);
 }
 
 // The code of every code element the renderer marked for highlighting is
@@ -273,15 +279,13 @@ export function createSanitizer(win, { highlight = null } = {}) {
     const plain = [];
     const walked = [];
     htmls.forEach((html, i) => (isPlainMarkup(html) ? plain : walked).push(i));
-    const parts = [];
+    const blocks = new Array(htmls.length);
     for (const [at, build] of [[plain, parsePlain], [walked, sanitizeWalked]]) {
       if (at.length === 0) continue;
       const nodes = build(at.map((i) => htmls[i]));
       if (!nodes) return null;
-      parts.push([at, nodes]);
+      at.forEach((i, n) => { blocks[i] = nodes[n]; });
     }
-    const blocks = new Array(htmls.length);
-    for (const [at, nodes] of parts) at.forEach((i, n) => { blocks[i] = nodes[n]; });
     return { fragment: win.document.createDocumentFragment(), blocks };
   }
 
