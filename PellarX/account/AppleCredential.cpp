@@ -1,6 +1,6 @@
 #include "AppleCredential.h"
 
-#include <PellarX/app/AuthorizationError.h>
+#include <PellarX/browsersignin/AuthorizationError.h>
 
 #include <QStringDecoder>
 

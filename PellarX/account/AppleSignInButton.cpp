@@ -2,8 +2,8 @@
 
 #include "BusySpinner.h"
 
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/TextStyles.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/localization/L10n.h>
 

@@ -1,7 +1,7 @@
 #include "FieldStyle.h"
 
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 
 #include <QLineEdit>
 

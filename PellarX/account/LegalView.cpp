@@ -1,14 +1,14 @@
 #include "LegalView.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/reading/ReadingFonts.h>
-#include <PellarX/reading/ReadingTheme.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/ProblemView.h>
-#include <PellarX/shell/ReadingColumn.h>
-#include <PellarX/shell/SkeletonPaper.h>
-#include <PellarX/shell/TextStyles.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/ReadingTheme.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/components/ProblemView.h>
+#include <PellarX/components/ReadingColumn.h>
+#include <PellarX/components/SkeletonPaper.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <Scrivlet/localization/MarkdownRenderLocalization.h>
 #include <Scrivlet/render/MarkdownRenderView.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <PellarX/reading/ContentLanguage.h>
+#include <PellarX/look/ContentLanguage.h>
 
 #include <PellarKit/client/LegalDocument.h>
 #include <PellarKit/client/LegalKind.h>

@@ -4,19 +4,19 @@
 #include "BusySpinner.h"
 #include "FieldStyle.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/app/AuthorizationError.h>
-#include <PellarX/reading/ReadingFonts.h>
-#include <PellarX/shell/AppMark.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/PrimaryButtonStyle.h>
-#include <PellarX/shell/SecondaryButtonStyle.h>
-#include <PellarX/shell/TextStyles.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/browsersignin/AuthorizationError.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/components/AppMark.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/PrimaryButtonStyle.h>
+#include <PellarX/look/SecondaryButtonStyle.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QFontDatabase>

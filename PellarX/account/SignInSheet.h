@@ -1,6 +1,6 @@
 #pragma once
 
-#include <PellarX/app/LastSignIn.h>
+#include <PellarX/model/LastSignIn.h>
 
 #include <PellarKit/client/AuthProvider.h>
 #include <PellarKit/client/LegalKind.h>

@@ -1,6 +1,6 @@
 #include "ProgramStart.h"
 
-#include "UrlSchemes.h"
+#include <PellarX/browsersignin/UrlSchemes.h>
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "ReaderApp.h"
 
-#include "AppModel.h"
+#include <PellarX/model/AppModel.h>
 #include "LanguageWatcher.h"
 
 #include <PellarX/account/LegalView.h>
@@ -9,14 +9,14 @@
 #include <PellarX/reading/AuthorView.h>
 #include <PellarX/reading/GetTheApp.h>
 #include <PellarX/reading/MarkdownBody.h>
-#include <PellarX/reading/ReadingFonts.h>
+#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/reading/ReadyRenderView.h>
 #include <PellarX/settings/SettingsWindow.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/FeedController.h>
-#include <PellarX/shell/IndicatorStyle.h>
-#include <PellarX/shell/MainWindow.h>
-#include <PellarX/shell/Palette.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/feed/MainWindow.h>
+#include <PellarX/look/Palette.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/client/ServerEnvironment.h>

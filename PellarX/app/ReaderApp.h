@@ -1,6 +1,6 @@
 #pragma once
 
-#include <PellarX/shell/MainWindow.h>
+#include <PellarX/feed/MainWindow.h>
 
 #include <PellarKit/client/LegalKind.h>
 #include <PellarKit/client/ServerEnvironment.h>

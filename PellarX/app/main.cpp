@@ -1,5 +1,5 @@
-#include <PellarX/app/ProgramStart.h>
-#include <PellarX/app/ReaderApp.h>
+#include "ProgramStart.h"
+#include "ReaderApp.h"
 
 #include <QApplication>
 

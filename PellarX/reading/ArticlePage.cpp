@@ -3,16 +3,16 @@
 #include "MarkdownBody.h"
 #include "NoticeBox.h"
 #include "PellarColophon.h"
-#include "ReadingFonts.h"
+#include <PellarX/look/ReadingFonts.h>
 #include "RelatedRow.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/PaperFont.h>
-#include <PellarX/shell/ReadingColumn.h>
-#include <PellarX/shell/SymbolIcon.h>
-#include <PellarX/shell/TextStyles.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/PaperFont.h>
+#include <PellarX/components/ReadingColumn.h>
+#include <PellarX/look/SymbolIcon.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/localization/Format.h>
 #include <PellarKit/localization/L10n.h>

@@ -1,22 +1,22 @@
 #include "ArticleView.h"
 
 #include "ArticlePage.h"
-#include "ContentLanguage.h"
+#include <PellarX/look/ContentLanguage.h>
 #include "ReadingStack.h"
 #include "ReadingToolbar.h"
 #include "ReportSheet.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/shell/ConfirmationAlert.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/ProblemView.h>
-#include <PellarX/shell/SkeletonPaper.h>
-#include <PellarX/shell/StateMessage.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/components/ProblemView.h>
+#include <PellarX/components/SkeletonPaper.h>
+#include <PellarX/components/StateMessage.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Navigate.h"
+#include <PellarX/components/Navigate.h>
 
-#include <PellarX/shell/WebLink.h>
+#include <PellarX/components/WebLink.h>
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/articles/XArticleDetail.h>

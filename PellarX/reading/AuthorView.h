@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Navigate.h"
+#include <PellarX/components/Navigate.h>
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/articles/XAuthorPage.h>

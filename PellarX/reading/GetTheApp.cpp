@@ -1,6 +1,6 @@
 #include "GetTheApp.h"
 
-#include <PellarX/app/AppModel.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/articles/PellarApp.h>
 

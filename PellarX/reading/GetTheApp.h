@@ -1,6 +1,6 @@
 #pragma once
 
-#include <PellarX/shell/WebLink.h>
+#include <PellarX/components/WebLink.h>
 
 #include <PellarKit/articles/XPellarEntry.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ContentLanguage.h"
-#include "ReadingFont.h"
+#include <PellarX/look/ContentLanguage.h>
+#include <PellarX/look/ReadingFont.h>
 
-#include <PellarX/reading/AppearanceColor.h>
+#include <PellarX/look/AppearanceColor.h>
 
 #include <Scrivlet/options/MarkdownRenderOptions.h>
 #include <Scrivlet/packages/MarkdownRenderPackages.h>

@@ -1,8 +1,8 @@
 #include "ReadingToolbar.h"
 
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/SymbolIcon.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/SymbolIcon.h>
 
 #include <PellarKit/localization/L10n.h>
 

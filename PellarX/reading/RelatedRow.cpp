@@ -1,10 +1,10 @@
 #include "RelatedRow.h"
 
-#include "ArticleCard.h"
-#include "ReadingFonts.h"
+#include <PellarX/components/ArticleCard.h>
+#include <PellarX/look/ReadingFonts.h>
 
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 
 #include <QAccessible>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "ReadyRenderView.h"
 
-#include <PellarX/shell/SkeletonLines.h>
+#include <PellarX/components/SkeletonLines.h>
 
 #include <Scrivlet/render/MarkdownRenderView.h>
 #include <Scrivlet/render/MarkdownRenderViewController.h>

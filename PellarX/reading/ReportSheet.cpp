@@ -1,12 +1,12 @@
 #include "ReportSheet.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/TextStyles.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/client/CancellationError.h>
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/Graphemes.h>
 #include <PellarKit/localization/L10n.h>
 

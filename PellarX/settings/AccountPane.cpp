@@ -3,14 +3,14 @@
 #include "FormSection.h"
 #include "SettingsLook.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/shell/Confirmation.h>
-#include <PellarX/shell/ConfirmationAlert.h>
-#include <PellarX/shell/TextPrompt.h>
-#include <PellarX/shell/TextPromptModifier.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/components/Confirmation.h>
+#include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/components/TextPrompt.h>
+#include <PellarX/components/TextPromptModifier.h>
 
 #include <PellarKit/client/TokenStore.h>
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "FormSection.h"
 #include "SettingsLook.h"
 
-#include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/look/ReadingSettings.h>
 
 #include <PellarKit/localization/L10n.h>
 

@@ -2,7 +2,7 @@
 
 #include "SettingsLook.h"
 
-#include <PellarX/shell/PaperFont.h>
+#include <PellarX/look/PaperFont.h>
 
 #include <PellarKit/localization/L10n.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <PellarX/reading/ReadingFont.h>
+#include <PellarX/look/ReadingFont.h>
 
 #include <QAbstractButton>
 

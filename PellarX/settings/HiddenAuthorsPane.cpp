@@ -4,7 +4,7 @@
 #include "FormSection.h"
 #include "SettingsLook.h"
 
-#include <PellarX/app/AppModel.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/localization/L10n.h>
 

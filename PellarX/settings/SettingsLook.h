@@ -1,8 +1,8 @@
 #pragma once
 
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/TextStyles.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <QLabel>
 #include <QPushButton>

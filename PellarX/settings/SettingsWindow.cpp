@@ -7,8 +7,8 @@
 #include "LanguagePane.h"
 #include "SettingsLook.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/look/ReadingSettings.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>

@@ -2,7 +2,7 @@
 
 #include "SettingsLook.h"
 
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QHBoxLayout>

@@ -2,12 +2,12 @@
 // service on loopback, each beside its floor, in one run. See README.md.
 #include <PellarX/app/ProgramStart.h>
 #include <PellarX/app/ReaderApp.h>
-#include <PellarX/shell/ArticleRow.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/FeedColumn.h>
-#include <PellarX/shell/FeedController.h>
-#include <PellarX/shell/FeedListModel.h>
-#include <PellarX/shell/MainWindow.h>
+#include <PellarX/components/ArticleRow.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/feed/FeedColumn.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/FeedListModel.h>
+#include <PellarX/feed/MainWindow.h>
 
 #include <PellarKit/articles/XListing.h>
 #include <PellarKit/client/ServerEnvironment.h>

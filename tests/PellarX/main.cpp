@@ -1,4 +1,4 @@
-#include <PellarX/app/UrlSchemes.h>
+#include <PellarX/browsersignin/UrlSchemes.h>
 
 #include <PellarKit/client/Defaults.h>
 

@@ -3,22 +3,22 @@
 // rows in every state and toasts; with --output it saves a picture of the
 // window once everything has appeared, and quits.
 
-#include <PellarX/reading/ReadingFonts.h>
-#include <PellarX/shell/AppMark.h>
-#include <PellarX/shell/ArticleListModel.h>
-#include <PellarX/shell/ArticleRowDelegate.h>
-#include <PellarX/shell/DesktopAppearance.h>
-#include <PellarX/shell/ListHeading.h>
-#include <PellarX/shell/NothingOpen.h>
-#include <PellarX/shell/Palette.h>
-#include <PellarX/shell/PrimaryButtonStyle.h>
-#include <PellarX/shell/ProblemView.h>
-#include <PellarX/shell/SecondaryButtonStyle.h>
-#include <PellarX/shell/SkeletonLines.h>
-#include <PellarX/shell/SkeletonPaper.h>
-#include <PellarX/shell/SkeletonRows.h>
-#include <PellarX/shell/StateMessage.h>
-#include <PellarX/shell/ToastHost.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/components/AppMark.h>
+#include <PellarX/components/ArticleListModel.h>
+#include <PellarX/components/ArticleRowDelegate.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/components/ListHeading.h>
+#include <PellarX/components/NothingOpen.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/PrimaryButtonStyle.h>
+#include <PellarX/components/ProblemView.h>
+#include <PellarX/look/SecondaryButtonStyle.h>
+#include <PellarX/components/SkeletonLines.h>
+#include <PellarX/components/SkeletonPaper.h>
+#include <PellarX/components/SkeletonRows.h>
+#include <PellarX/components/StateMessage.h>
+#include <PellarX/components/ToastHost.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/localization/L10n.h>

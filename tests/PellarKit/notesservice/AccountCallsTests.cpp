@@ -1,4 +1,4 @@
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 #include <PellarKit/notesservice/NotesService.h>
 

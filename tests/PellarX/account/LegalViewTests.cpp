@@ -1,7 +1,7 @@
-#include "app/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 
 #include <PellarX/account/LegalView.h>
-#include <PellarX/app/AppModel.h>
+#include <PellarX/model/AppModel.h>
 
 #include <Scrivlet/render/MarkdownRenderView.h>
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/look/DesktopAppearance.h>
 
 using namespace PellarX;
 using PellarKit::AppLanguage;

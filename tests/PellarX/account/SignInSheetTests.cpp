@@ -1,19 +1,19 @@
-#include "app/ModelTestSupport.h"
-#include "app/SignInWindowSupport.h"
+#include "support/ModelTestSupport.h"
+#include "support/SignInWindowSupport.h"
 
 #include <PellarX/account/AppleCredential.h>
 #include <PellarX/account/AppleSignInButton.h>
 #include <PellarX/account/SignInSheet.h>
-#include <PellarX/app/AppModel.h>
-#include <PellarX/app/AuthorizationError.h>
-#include <PellarX/app/LastSignIn.h>
-#include <PellarX/app/SignInWindow.h>
-#include <PellarX/shell/DesktopAppearance.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/browsersignin/AuthorizationError.h>
+#include <PellarX/model/LastSignIn.h>
+#include <PellarX/browsersignin/SignInWindow.h>
+#include <PellarX/look/DesktopAppearance.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/client/TokenStore.h>
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include <PellarX/account/LegalView.h>
 #include <PellarX/app/ReaderApp.h>
-#include <PellarX/shell/MainWindow.h>
+#include <PellarX/feed/MainWindow.h>
 
 #include <support/ServiceTest.h>
 

@@ -1,7 +1,7 @@
-#include "app/ModelTestSupport.h"
-#include "reading/ReadingTestSupport.h"
+#include "support/ModelTestSupport.h"
+#include "support/ReadingTestSupport.h"
 
-#include <PellarX/app/AppModel.h>
+#include <PellarX/model/AppModel.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
@@ -11,7 +11,7 @@
 #include <PellarX/reading/RelatedRow.h>
 #include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/reading/ReportSheet.h>
-#include <PellarX/shell/ConfirmationAlert.h>
+#include <PellarX/components/ConfirmationAlert.h>
 
 #include <PellarKit/localization/L10n.h>
 

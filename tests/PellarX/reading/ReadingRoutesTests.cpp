@@ -1,13 +1,13 @@
 #include <support/ServiceTest.h>
 
 #include <PellarX/app/ReaderApp.h>
-#include <PellarX/reading/ArticleCard.h>
+#include <PellarX/components/ArticleCard.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
 #include <PellarX/reading/RelatedRow.h>
-#include <PellarX/shell/FeedController.h>
-#include <PellarX/shell/MainWindow.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/MainWindow.h>
 
 #include <QPushButton>
 #include <QTest>

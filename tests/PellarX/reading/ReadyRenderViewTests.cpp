@@ -1,15 +1,15 @@
-#include "ReadingTestSupport.h"
+#include "support/ReadingTestSupport.h"
 
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
-#include <PellarX/reading/ContentLanguage.h>
+#include <PellarX/look/ContentLanguage.h>
 #include <PellarX/reading/MarkdownBody.h>
-#include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/look/ReadingSettings.h>
 #include <PellarX/reading/ReadyRenderView.h>
 #include <PellarX/reading/RenderedMarkdown.h>
-#include <PellarX/shell/FeedController.h>
-#include <PellarX/shell/MainWindow.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/MainWindow.h>
 
 #include <PellarKit/client/Defaults.h>
 

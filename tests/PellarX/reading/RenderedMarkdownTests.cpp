@@ -1,10 +1,10 @@
-#include "ReadingTestSupport.h"
+#include "support/ReadingTestSupport.h"
 
-#include <PellarX/reading/ContentLanguage.h>
+#include <PellarX/look/ContentLanguage.h>
 #include <PellarX/reading/MarkdownBody.h>
-#include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/look/ReadingSettings.h>
 #include <PellarX/reading/RenderedMarkdown.h>
-#include <PellarX/shell/ReadingColumn.h>
+#include <PellarX/components/ReadingColumn.h>
 
 #include <PellarKit/client/Defaults.h>
 

@@ -1,7 +1,7 @@
-#include "../app/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 
-#include <PellarX/app/AppModel.h>
-#include <PellarX/reading/ReadingSettings.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/look/ReadingSettings.h>
 #include <PellarX/settings/AboutPane.h>
 #include <PellarX/settings/AccountPane.h>
 #include <PellarX/settings/AppearancePane.h>
@@ -11,12 +11,12 @@
 #include <PellarX/settings/SettingsTab.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/settings/SuggestSheet.h>
-#include <PellarX/shell/ConfirmationAlert.h>
-#include <PellarX/shell/TextPromptModifier.h>
+#include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/components/TextPromptModifier.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>
-#include <PellarKit/localization/ErrorText.h>
+#include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QComboBox>

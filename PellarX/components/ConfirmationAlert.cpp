@@ -1,0 +1,78 @@
+#include "ConfirmationAlert.h"
+
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+
+#include <PellarKit/localization/L10n.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace PellarX {
+
+using PellarKit::L;
+
+ConfirmationAlert::ConfirmationAlert(QWidget &owner)
+    : QObject(&owner)
+    , m_owner(owner)
+{
+}
+
+ConfirmationAlert::~ConfirmationAlert()
+{
+    if (m_box)
+        delete m_box.data();
+}
+
+void ConfirmationAlert::setConfirmation(std::optional<Confirmation> confirmation)
+{
+    if (m_box) {
+        // The shown box belongs to the old request: it goes without running it.
+        QMessageBox *old = m_box;
+        m_box = nullptr;
+        old->disconnect(this);
+        old->deleteLater();
+    }
+    m_confirmation = std::move(confirmation);
+    emit confirmationChanged();
+    if (!m_confirmation)
+        return;
+
+    auto *box = new QMessageBox(&m_owner);
+    m_box = box;
+    box->setObjectName(QStringLiteral("confirmation"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setText(m_confirmation->title);
+    if (m_confirmation->message)
+        box->setInformativeText(*m_confirmation->message);
+    auto *cancel = box->addButton(L("cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("confirmationCancel"));
+    auto *confirm = box->addButton(
+        m_confirmation->confirm, m_confirmation->destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    confirm->setObjectName(QStringLiteral("confirmationConfirm"));
+    if (m_confirmation->destructive) {
+        QPalette palette = confirm->palette();
+        palette.setColor(QPalette::ButtonText, resolved(Palette::error(), DesktopAppearance::shared().appearance()));
+        confirm->setPalette(palette);
+    }
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    const QUuid id = m_confirmation->id;
+    connect(box, &QMessageBox::finished, this, [this, box, confirm, id] {
+        if (box != m_box)
+            return;
+        const bool confirmed = box->clickedButton() == confirm;
+        auto confirmation = std::move(m_confirmation);
+        m_confirmation.reset();
+        m_box = nullptr;
+        box->deleteLater();
+        emit confirmationChanged();
+        if (confirmed && confirmation && confirmation->id == id && confirmation->run)
+            confirmation->run();
+    });
+    box->show();
+}
+
+} // namespace PellarX

@@ -1,0 +1,38 @@
+#include "ProblemView.h"
+
+#include "StateMessage.h"
+
+#include <PellarKit/client/ErrorText.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <QVBoxLayout>
+
+namespace PellarX {
+
+using PellarKit::L;
+
+ProblemView::ProblemView(std::exception_ptr error, std::function<void()> retry, QWidget *parent)
+    : QWidget(parent)
+    , m_error(std::move(error))
+    , m_retry(std::move(retry))
+    , m_message(new StateMessage(QString()))
+{
+    setObjectName(QStringLiteral("problemView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_message);
+    connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &ProblemView::sync);
+    sync();
+}
+
+void ProblemView::sync()
+{
+    m_message->setTitle(L("error.title"));
+    m_message->setText(PellarKit::ErrorText::of(m_error));
+    m_message->setAction(StateMessage::Action{L("error.retry"), [this] {
+                                                  if (m_retry)
+                                                      m_retry();
+                                              }});
+}
+
+} // namespace PellarX

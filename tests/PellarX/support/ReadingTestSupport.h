@@ -1,0 +1,63 @@
+#pragma once
+
+#include "support/SampleServiceSupport.h"
+
+#include <support/Await.h>
+#include <support/SampleService.h>
+
+#include <PellarKit/articles/PellarXService.h>
+#include <PellarKit/client/APIClient.h>
+#include <PellarKit/client/ServerEnvironment.h>
+
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace PellarXTest {
+
+// A suite with one sample service for all its tests, reset before each.
+class ReadingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_service = new PellarTest::SampleService(); }
+    static void TearDownTestSuite()
+    {
+        delete s_service;
+        s_service = nullptr;
+    }
+    void SetUp() override { s_service->reset(); }
+
+    static PellarTest::SampleService &service() { return *s_service; }
+    static PellarKit::ServerEnvironment environment() { return environmentOn(*s_service); }
+    static PellarKit::PellarXService reader()
+    {
+        return PellarKit::PellarXService(std::make_shared<PellarKit::APIClient>(
+            environment(), PellarKit::APIClient::cookielessSession(), [] { return std::optional<QString>(); }));
+    }
+    static PellarKit::XArticleDetail article(const QString &id) { return PellarTest::await(reader().article(id)); }
+
+    // The requests whose target starts with the application path plus suffix.
+    static std::vector<PellarTest::LoggedRequest> requestsTo(const QString &method, const QString &suffix)
+    {
+        return requestsReceived(*s_service, method, suffix);
+    }
+
+private:
+    static inline PellarTest::SampleService *s_service = nullptr;
+};
+
+// A script's value in the page, in the isolated world of the host's scripts.
+inline QVariant evaluate(QWebEnginePage &page, const QString &script, int ms = 10000)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    page.runJavaScript(script, 1, [result](const QVariant &value) { *result = value; });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, ms))
+        return {};
+    return **result;
+}
+
+} // namespace PellarXTest
