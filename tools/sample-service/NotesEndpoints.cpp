@@ -82,10 +82,18 @@ std::optional<std::string> stringField(const json &body, const char *key, Issues
     return it->get<std::string>();
 }
 
+// The records hold signed 64-bit integers; the JSON reader also takes
+// unsigned ones up to 2^64 - 1.
+bool isWholeNumber(const json &value)
+{
+    return value.is_number_integer()
+        && (!value.is_number_unsigned() || value.get<std::uint64_t>() <= std::uint64_t(INT64_MAX));
+}
+
 std::optional<std::int64_t> integerField(const json &body, const char *key, Issues &issues)
 {
     const auto it = body.find(key);
-    if (it == body.end() || !it->is_number_integer()) {
+    if (it == body.end() || !isWholeNumber(*it)) {
         issues.add("invalid_type", {key}, std::string("\"") + key + "\" must be a whole number.");
         return std::nullopt;
     }
@@ -318,10 +326,11 @@ void touch(Note &note, const Call &call)
     note.updatedBy = call.userId ? *call.userId : "";
 }
 
-// A folder may not move below itself or one of its own.
+// A folder may not move below itself or one of its own, however deep. The
+// chain is walked whole; it cannot be longer than there are folders.
 bool wouldCycle(NotesState &state, const std::string &folderId, std::optional<std::string> parent)
 {
-    for (int depth = 0; parent && depth < 1000; ++depth) {
+    for (std::size_t steps = 0; parent && steps <= state.folders.size(); ++steps) {
         if (*parent == folderId)
             return true;
         const auto it = state.folders.find(*parent);
@@ -612,8 +621,10 @@ void addNoteRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                       issues.add("invalid_type", {"archived"}, "\"archived\" must be true or false.");
                   const auto language = stringField(body, "language", issues, false);
                   const auto topics = body.find("topics");
-                  if (topics != body.end() && !topics->is_array() && !topics->is_null())
-                      issues.add("invalid_type", {"topics"}, "\"topics\" must be a list.");
+                  if (topics != body.end() && !topics->is_null()
+                      && (!topics->is_array()
+                          || !std::all_of(topics->begin(), topics->end(), [](const json &t) { return t.is_string(); })))
+                      issues.add("invalid_type", {"topics"}, "\"topics\" must be a list of texts.");
                   if (!issues.empty())
                       return issues.reply();
                   if (folder.id && !folderOf(*state, *call.userId, *folder.id))
@@ -855,10 +866,10 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   if (passcode && (passcode->size() < 4 || passcode->size() > 32))
                       issues.add("invalid_passcode", {"passcode"}, "A passcode has 4 to 32 characters.");
                   const auto revision = body.find("revision");
-                  if (revision != body.end() && !revision->is_null() && !revision->is_number_integer())
+                  if (revision != body.end() && !revision->is_null() && !isWholeNumber(*revision))
                       issues.add("invalid_type", {"revision"}, "\"revision\" must be a revision number.");
                   const auto expires = body.find("expires_at");
-                  if (expires != body.end() && !expires->is_null() && !expires->is_number_integer())
+                  if (expires != body.end() && !expires->is_null() && !isWholeNumber(*expires))
                       issues.add("invalid_type", {"expires_at"}, "\"expires_at\" must be a time.");
                   const auto feedback = body.find("feedback");
                   if (feedback != body.end() && !feedback->is_boolean())
@@ -1014,7 +1025,7 @@ void addTidyRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   else if (issues.empty()) {
                       for (std::size_t i = 0; i < picked->size(); ++i) {
                           const auto &position = picked->at(i);
-                          if (!position.is_number_integer() || position.get<std::int64_t>() < 0
+                          if (!isWholeNumber(position) || position.get<std::int64_t>() < 0
                               || position.get<std::size_t>() >= count)
                               issues.add("invalid_position", {"suggestions", i}, "Not a suggestion of this proposal.");
                       }

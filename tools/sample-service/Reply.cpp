@@ -61,6 +61,30 @@ Reply Reply::noContent()
     return reply;
 }
 
+Reply Reply::refusal(int status)
+{
+    switch (status) {
+    case 404:
+        return failure(status, "NOT_FOUND", "There is no endpoint for this request.");
+    case 405:
+        return failure(status, "METHOD_NOT_ALLOWED", "The method is not allowed here.");
+    case 408:
+        return failure(status, "REQUEST_TIMEOUT", "The request head did not arrive in time.");
+    case 413:
+        return failure(status, "PAYLOAD_TOO_LARGE", "The request body is too large.");
+    case 414:
+        return failure(status, "URI_TOO_LONG", "The request's address is too long.");
+    case 416:
+        return failure(status, "RANGE_NOT_SATISFIABLE", "The requested range cannot be served.");
+    case 417:
+        return failure(status, "EXPECTATION_FAILED", "The expectation cannot be met.");
+    case 431:
+        return failure(status, "HEADERS_TOO_LARGE", "The request's header fields are too large.");
+    default:
+        return failure(status >= 400 && status < 600 ? status : 400, "BAD_REQUEST", "The request could not be read.");
+    }
+}
+
 Reply &Reply::header(std::string name, std::string value)
 {
     headers.emplace_back(std::move(name), std::move(value));
