@@ -1,4 +1,5 @@
 #include "RawHttp.h"
+#include "SampleServiceSuite.h"
 #include "support/SampleService.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +15,20 @@
 
 using nlohmann::json;
 using PellarTest::Connection;
-using PellarTest::sendRaw;
 using PellarTest::parseReply;
-using PellarTest::rawRequest;
 using PellarTest::RawReply;
+using PellarTest::rawRequest;
 using PellarTest::SampleService;
+using PellarTest::sendRaw;
 
 namespace {
 
 const std::string notes = "/v1/apps/pellar/notes";
-const std::string auth = "Authorization: Bearer reader-token";
+const std::string auth = std::string("Authorization: Bearer ") + PellarTest::SampleServiceSuite::readerToken;
 // The largest body the client reads back (APIClient::Limits::bytes).
 constexpr std::size_t uploadLimit = 64 << 20;
 
-class HostileRequestsTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { service_ = new SampleService(); }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
-    void SetUp() override
-    {
-        service_->reset();
-        service_->addToken(QStringLiteral("reader-token"), QStringLiteral("user-reader-1"));
-    }
-
-    static SampleService &service() { return *service_; }
-
-private:
-    static inline SampleService *service_ = nullptr;
-};
+using HostileRequestsTest = PellarTest::SampleServiceSuite;
 
 // The service's own failure shape, whoever refused the request.
 void expectRefusal(const RawReply &reply, int status, const std::string &code)
@@ -94,8 +77,9 @@ TEST_F(HostileRequestsTest, everyRefusal_isTheServicesJsonError)
          414, "URI_TOO_LONG"},
         {"a header line of 10 KB", rawRequest("GET", notes + "/folders", {auth, "X-Long: " + std::string(10'000, 'v')}),
          400, "BAD_REQUEST"},
-        {"80 KB of headers", rawRequest("GET", notes + "/folders", {auth, manyHeaders.substr(0, manyHeaders.size() - 2)}),
-         431, "HEADERS_TOO_LARGE"},
+        {"80 KB of headers",
+         rawRequest("GET", notes + "/folders", {auth, manyHeaders.substr(0, manyHeaders.size() - 2)}), 431,
+         "HEADERS_TOO_LARGE"},
         {"no request line", "GARBAGE\r\n\r\n", 400, "BAD_REQUEST"},
         {"an unknown method", rawRequest("FROB", notes + "/folders", {auth}), 400, "BAD_REQUEST"},
         {"another protocol", "GET " + notes + "/folders HTTP/2.0\r\n\r\n", 400, "BAD_REQUEST"},
@@ -105,10 +89,11 @@ TEST_F(HostileRequestsTest, everyRefusal_isTheServicesJsonError)
          "POST " + notes + "/folders HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\nContent-Length: abc\r\n\r\n{}", 400,
          "BAD_REQUEST"},
         {"broken chunks",
-         "POST " + notes + "/folders HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth + "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+         "POST " + notes + "/folders HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth
+             + "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
          400, "BAD_REQUEST"},
-        {"an upload past the limit", head + "Content-Length: " + std::to_string(uploadLimit + 1) + "\r\n\r\n"
-             + std::string(uploadLimit + 1, 'u'),
+        {"an upload past the limit",
+         head + "Content-Length: " + std::to_string(uploadLimit + 1) + "\r\n\r\n" + std::string(uploadLimit + 1, 'u'),
          413, "MEDIA_TOO_LARGE"},
         {"a chunked upload past the limit", chunked(head, uploadLimit + (1 << 20)), 413, "MEDIA_TOO_LARGE"},
         {"a JSON body past the limit",
@@ -122,15 +107,17 @@ TEST_F(HostileRequestsTest, everyRefusal_isTheServicesJsonError)
 
 TEST_F(HostileRequestsTest, uploadOfExactlyTheLimit_isTaken_andItsDetailsNameTheLimit)
 {
-    const auto taken = sendRaw(service(), rawRequest("POST", notes + "/attachments",
-                                                      {auth, "Content-Type: text/plain", "X-Pellar-Filename: a.txt"},
-                                                      std::string(uploadLimit, 'a')));
+    const auto taken = sendRaw(service(),
+                               rawRequest("POST", notes + "/attachments",
+                                          {auth, "Content-Type: text/plain", "X-Pellar-Filename: a.txt"},
+                                          std::string(uploadLimit, 'a')));
     ASSERT_EQ(taken.status, 201) << taken.body.substr(0, 300);
     EXPECT_EQ(taken.document().at("data").at("size_bytes"), uploadLimit);
 
-    const auto refused = sendRaw(service(), rawRequest("POST", notes + "/attachments",
-                                                        {auth, "Content-Type: text/plain", "X-Pellar-Filename: b.txt"},
-                                                        std::string(uploadLimit + 1, 'b')));
+    const auto refused = sendRaw(service(),
+                                 rawRequest("POST", notes + "/attachments",
+                                            {auth, "Content-Type: text/plain", "X-Pellar-Filename: b.txt"},
+                                            std::string(uploadLimit + 1, 'b')));
     expectRefusal(refused, 413, "MEDIA_TOO_LARGE");
     EXPECT_EQ(refused.document().at("error").at("details").at("max_object_bytes"), uploadLimit);
 }
@@ -198,17 +185,18 @@ TEST_F(HostileRequestsTest, folderCycle_isFoundThroughAChainDeeperThanAThousand)
     std::string parent = "null";
     std::string deepest;
     for (int i = 0; i < 1100; ++i) {
-        const auto made = sendRaw(
-            service(), rawRequest("POST", notes + "/folders", {auth},
-                                  R"({"name": "level )" + std::to_string(i) + R"(", "parent_id": )" + parent + "}"));
+        const auto made
+            = sendRaw(service(),
+                      rawRequest("POST", notes + "/folders", {auth},
+                                 R"({"name": "level )" + std::to_string(i) + R"(", "parent_id": )" + parent + "}"));
         ASSERT_EQ(made.status, 201) << made.body;
         deepest = made.document().at("data").at("id");
         if (top.empty())
             top = deepest;
         parent = "\"" + deepest + "\"";
     }
-    const auto moved = sendRaw(service(), rawRequest("PATCH", notes + "/folders/" + top, {auth},
-                                                      R"({"parent_id": ")" + deepest + R"("})"));
+    const auto moved = sendRaw(
+        service(), rawRequest("PATCH", notes + "/folders/" + top, {auth}, R"({"parent_id": ")" + deepest + R"("})"));
     expectRefusal(moved, 409, "NOTES_FOLDER_CYCLE");
 
     const auto folders = sendRaw(service(), rawRequest("GET", notes + "/folders", {auth})).document();
@@ -252,7 +240,8 @@ json randomValue(std::mt19937 &random, int depth)
     case 2:
         return std::uniform_int_distribution<std::int64_t>(-5, 5)(random);
     case 3:
-        return std::numeric_limits<std::uint64_t>::max() - std::uniform_int_distribution<std::uint64_t>(0, 1u << 20)(random);
+        return std::numeric_limits<std::uint64_t>::max()
+            - std::uniform_int_distribution<std::uint64_t>(0, 1u << 20)(random);
     case 4:
         return 1.5e30;
     case 5:
@@ -266,9 +255,9 @@ json randomValue(std::mt19937 &random, int depth)
         return list;
     }
     default: {
-        static const char *keys[] = {"name",     "parent_id", "topics", "revision",    "expires_at", "emails",
-                                     "feedback", "type",      "title",  "content",     "label",      "suggestions",
-                                     "status",   "ids",       "action", "base_revision", "language", "passcode"};
+        static const char *keys[] = {"name",     "parent_id", "topics", "revision",      "expires_at", "emails",
+                                     "feedback", "type",      "title",  "content",       "label",      "suggestions",
+                                     "status",   "ids",       "action", "base_revision", "language",   "passcode"};
         json object = json::object();
         for (int i = std::uniform_int_distribution<int>(0, 4)(random); i > 0; --i)
             object[keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(random)]]

@@ -1,4 +1,5 @@
 #include "RawHttp.h"
+#include "SampleServiceSuite.h"
 #include "support/SampleService.h"
 
 #include <QCryptographicHash>
@@ -39,21 +40,7 @@ std::string encodedComponent(const std::string &text)
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
 }
 
-class SampleServiceTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { service_ = new SampleService(); }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
-    void SetUp() override { service_->reset(); }
-
-    static SampleService &service() { return *service_; }
-
-private:
-    static inline SampleService *service_ = nullptr;
-};
+using SampleServiceTest = PellarTest::SampleServiceSuite;
 
 TEST_F(SampleServiceTest, echo_keepsRawTargetAndHeadersAsSent)
 {
