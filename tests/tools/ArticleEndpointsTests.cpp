@@ -1,3 +1,4 @@
+#include "SampleServiceSuite.h"
 #include "support/SampleService.h"
 
 #include <QUrl>
@@ -22,7 +23,6 @@ using PellarTest::SampleService;
 namespace {
 
 const std::string notes = "/v1/apps/pellar/notes";
-const std::string readerToken = "reader-token";
 
 struct Answer {
     int status = 0;
@@ -120,25 +120,7 @@ std::set<std::string> ids(const std::vector<json> &items)
     return found;
 }
 
-class ArticleEndpointsTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { service_ = new SampleService(); }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
-    void SetUp() override
-    {
-        service_->reset();
-        service_->addToken(QString::fromStdString(readerToken), QStringLiteral("user-reader-1"));
-    }
-
-    static SampleService &service() { return *service_; }
-
-private:
-    static inline SampleService *service_ = nullptr;
-};
+using ArticleEndpointsTest = PellarTest::SampleServiceSuite;
 
 TEST_F(ArticleEndpointsTest, feed_pagesThroughEveryArticle_acrossLanguagesAndTopics)
 {

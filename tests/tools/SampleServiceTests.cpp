@@ -1,3 +1,5 @@
+#include "RawHttp.h"
+#include "SampleServiceSuite.h"
 #include "support/SampleService.h"
 
 #include <QCryptographicHash>
@@ -7,18 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using nlohmann::json;
 using PellarTest::SampleService;
@@ -27,123 +22,25 @@ namespace {
 
 const std::string test = "/v1/apps/pellar/__test/";
 
-// One HTTP exchange over a raw socket, so the tests control every byte sent
-// and see every byte (and the lack of them) that comes back.
-class Connection {
-public:
-    explicit Connection(quint16 port)
-        : sock_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        timeval timeout{10, 0};
-        setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(sock_, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    }
-    ~Connection() { ::close(sock_); }
-
-    bool send(const std::string &bytes)
-    {
-        return connected_ && ::send(sock_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
-    }
-    bool hasDataWithin(int ms)
-    {
-        pollfd watched{sock_, POLLIN, 0};
-        return ::poll(&watched, 1, ms) > 0;
-    }
-    std::string readToEnd()
-    {
-        std::string received;
-        char buffer[16 * 1024];
-        for (ssize_t n; (n = ::recv(sock_, buffer, sizeof buffer, 0)) > 0;)
-            received.append(buffer, size_t(n));
-        return received;
-    }
-
-private:
-    int sock_;
-    bool connected_ = false;
-};
-
-struct Reply {
-    int status = 0;
-    std::map<std::string, std::string> headers;
-    std::string body;
-    // The body is shorter than its Content-Length.
-    bool cutShort = false;
-
-    json document() const { return json::parse(body, nullptr, false); }
-    std::string header(const std::string &name) const
-    {
-        const auto it = headers.find(name);
-        return it == headers.end() ? std::string() : it->second;
-    }
-};
-
-Reply parse(const std::string &raw)
-{
-    Reply reply;
-    const auto headEnd = raw.find("\r\n\r\n");
-    if (raw.size() < 12 || headEnd == std::string::npos)
-        return reply;
-    reply.status = std::stoi(raw.substr(9, 3));
-    std::size_t lineStart = raw.find("\r\n") + 2;
-    while (lineStart < headEnd) {
-        const auto lineEnd = raw.find("\r\n", lineStart);
-        const auto line = raw.substr(lineStart, lineEnd - lineStart);
-        const auto colon = line.find(':');
-        std::string name = line.substr(0, colon);
-        for (char &c : name)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        reply.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
-        lineStart = lineEnd + 2;
-    }
-    reply.body = raw.substr(headEnd + 4);
-    if (reply.headers.contains("content-length"))
-        reply.cutShort = reply.body.size() < std::stoul(reply.headers["content-length"]);
-    return reply;
-}
+using Reply = PellarTest::RawReply;
+using PellarTest::Connection;
 
 std::string request(const std::string &method, const std::string &target,
                     const std::vector<std::string> &headerLines = {}, const std::optional<std::string> &body = {})
 {
-    std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    for (const auto &line : headerLines)
-        text += line + "\r\n";
-    if (body)
-        text += "Content-Length: " + std::to_string(body->size()) + "\r\n";
-    return text + "\r\n" + body.value_or("");
+    return PellarTest::rawRequest(method, target, headerLines, body);
 }
 
-Reply send(const SampleService &service, const std::string &raw)
-{
-    Connection connection(service.port());
-    EXPECT_TRUE(connection.send(raw));
-    return parse(connection.readToEnd());
-}
+Reply send(const SampleService &service, const std::string &raw) { return PellarTest::sendRaw(service, raw); }
+
+Reply parse(const std::string &raw) { return PellarTest::parseReply(raw); }
 
 std::string encodedComponent(const std::string &text)
 {
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
 }
 
-class SampleServiceTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { service_ = new SampleService(); }
-    static void TearDownTestSuite()
-    {
-        delete service_;
-        service_ = nullptr;
-    }
-    void SetUp() override { service_->reset(); }
-
-    static SampleService &service() { return *service_; }
-
-private:
-    static inline SampleService *service_ = nullptr;
-};
+using SampleServiceTest = PellarTest::SampleServiceSuite;
 
 TEST_F(SampleServiceTest, echo_keepsRawTargetAndHeadersAsSent)
 {

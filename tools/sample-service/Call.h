@@ -52,6 +52,10 @@ struct Call final {
     // body (reading, copying, writing it back) runs out of stack.
     static constexpr std::size_t maxBodyBytes = 8 << 20;
     static constexpr std::size_t maxBodyDepth = 64;
+    // The largest body of any request, uploads included: the most the client
+    // reads back as raw bytes (PellarKit's APIClient::Limits::bytes), so
+    // nothing is stored that its owner could not fetch again.
+    static constexpr std::size_t maxUploadBytes = 64 << 20;
 
     // The body as a JSON object; throws BadRequest otherwise (also for a body
     // past the limits above). The message never repeats the body.

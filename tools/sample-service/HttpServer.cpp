@@ -1,14 +1,16 @@
 #include "HttpServer.h"
 
+#include "Call.h"
+#include "ConnectionWatch.h"
 #include "Encoding.h"
+#include "Reply.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <string_view>
-#include <thread>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -19,10 +21,16 @@ namespace PellarSample {
 
 namespace {
 
-constexpr std::size_t longestHead = 64 * 1024;
-constexpr int stopCheckMs = 50;
+// A head that has begun must end within this: a client that stalls halfway
+// is refused, and its connection freed, soon.
+constexpr std::chrono::milliseconds headTimeout{2000};
+// Chunked bodies carry their framing on top of the bytes they deliver.
+constexpr std::size_t framingAllowance = 64 * 1024;
 
 thread_local const HttpServer::HeaderFields *currentFields = nullptr;
+thread_local bool connectionEnds = false;
+thread_local bool pastLimit = false;
+std::atomic<std::uint64_t> refusals{0};
 
 bool waitFor(int sock, short events, int timeoutMs)
 {
@@ -48,43 +56,6 @@ void address(int sock, bool peer, std::string &ip, int &port)
     inet_ntop(AF_INET, &inet->sin_addr, text, sizeof text);
     ip = text;
     port = ntohs(inet->sin_port);
-}
-
-// The head up to and including its blank line, consumed from the socket;
-// the body stays there for httplib to read.
-std::optional<std::string> readHead(int sock, int timeoutMs)
-{
-    std::string peeked(longestHead, '\0');
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (!waitFor(sock, POLLIN, timeoutMs))
-            return std::nullopt;
-        ssize_t n = 0;
-        do {
-            n = recv(sock, peeked.data(), peeked.size(), MSG_PEEK);
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0)
-            return std::nullopt;
-        const std::string_view seen(peeked.data(), static_cast<std::size_t>(n));
-        const auto crlf = seen.find("\r\n\r\n");
-        const auto lf = seen.find("\n\n");
-        const auto end
-            = std::min(crlf == std::string_view::npos ? crlf : crlf + 4, lf == std::string_view::npos ? lf : lf + 2);
-        if (end != std::string_view::npos) {
-            std::string head(end, '\0');
-            ssize_t got = 0;
-            do {
-                got = recv(sock, head.data(), head.size(), MSG_WAITALL);
-            } while (got < 0 && errno == EINTR);
-            if (got != static_cast<ssize_t>(head.size()))
-                return std::nullopt;
-            return head;
-        }
-        if (seen.size() == longestHead || std::chrono::steady_clock::now() > deadline)
-            return std::nullopt;
-        // Peeked bytes keep the socket readable, so poll() would not wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 HttpServer::HeaderFields parseFields(std::string_view head)
@@ -137,13 +108,16 @@ bool endsConnection(std::string_view head, const HttpServer::HeaderFields &field
     return requestLine.ends_with("HTTP/1.0") && !keepAlive;
 }
 
-// Serves the kept head first, then reads the socket for exactly what httplib
-// asks (it reads bodies by length), so the next request's head stays unread.
+// Serves the kept head (and what was read after it) first, then reads the
+// socket for exactly what httplib asks (it reads bodies by length), so the
+// next request's head stays unread. Reading stops past the largest body any
+// endpoint takes.
 class HeadStream final : public httplib::Stream {
 public:
-    HeadStream(int sock, std::string head, int readTimeoutMs, int writeTimeoutMs)
+    HeadStream(int sock, std::string head, std::string rest, int readTimeoutMs, int writeTimeoutMs)
         : sock_(sock)
-        , head_(std::move(head))
+        , headSize_(head.size())
+        , buffered_(std::move(head) + rest)
         , readTimeoutMs_(readTimeoutMs)
         , writeTimeoutMs_(writeTimeoutMs)
     {
@@ -151,14 +125,23 @@ public:
 
     using httplib::Stream::write;
 
-    bool is_readable() const override { return offset_ < head_.size() || waitFor(sock_, POLLIN, readTimeoutMs_); }
+    bool is_readable() const override
+    {
+        return offset_ < buffered_.size() || waitFor(sock_, POLLIN, readTimeoutMs_);
+    }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeoutMs_); }
 
     ssize_t read(char *ptr, size_t size) override
     {
-        if (offset_ < head_.size()) {
-            const auto n = std::min(size, head_.size() - offset_);
-            std::memcpy(ptr, head_.data() + offset_, n);
+        const auto bodyRead = offset_ + fromSocket_ - std::min(offset_ + fromSocket_, headSize_);
+        if (bodyRead >= Call::maxUploadBytes + framingAllowance) {
+            pastLimit = true;
+            return -1;
+        }
+        size = std::min(size, Call::maxUploadBytes + framingAllowance - bodyRead);
+        if (offset_ < buffered_.size()) {
+            const auto n = std::min(size, buffered_.size() - offset_);
+            std::memcpy(ptr, buffered_.data() + offset_, n);
             offset_ += n;
             return static_cast<ssize_t>(n);
         }
@@ -168,6 +151,8 @@ public:
         do {
             n = recv(sock_, ptr, size, 0);
         } while (n < 0 && errno == EINTR);
+        if (n > 0)
+            fromSocket_ += static_cast<std::size_t>(n);
         return n;
     }
 
@@ -186,15 +171,93 @@ public:
     void get_local_ip_and_port(std::string &ip, int &port) const override { address(sock_, false, ip, port); }
     socket_t socket() const override { return sock_; }
 
+    // What was read off the socket but not asked for: the start of the next
+    // request.
+    std::string unread() const { return buffered_.substr(offset_); }
+
 private:
     int sock_;
-    std::string head_;
+    std::size_t headSize_;
+    std::string buffered_;
     std::size_t offset_ = 0;
+    std::size_t fromSocket_ = 0;
     int readTimeoutMs_;
     int writeTimeoutMs_;
 };
 
+const char *reason(int status)
+{
+    switch (status) {
+    case 408:
+        return "Request Timeout";
+    case 414:
+        return "URI Too Long";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Bad Request";
+    }
+}
+
+// A refusal written by hand, for heads httplib never sees.
+std::string rawRefusal(int status)
+{
+    const auto reply = Reply::refusal(status);
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason(status)
+        + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(reply.body.size())
+        + "\r\nConnection: close\r\nx-request-id: " + HttpServer::refusalId() + "\r\n\r\n" + reply.body;
+}
+
 } // namespace
+
+HttpServer::HttpServer(std::size_t workers)
+    : workerCount_(workers)
+{
+    // httplib's own workers only hand accepted connections to the watch.
+    new_task_queue = [] { return new httplib::ThreadPool(2); };
+    set_payload_max_length(Call::maxUploadBytes);
+}
+
+HttpServer::~HttpServer()
+{
+    // Workers still finishing hand their connections to the stopped watch,
+    // which closes them; so the watch goes last.
+    if (watch_)
+        watch_->stop();
+    if (workers_)
+        workers_->shutdown();
+    workers_.reset();
+    watch_.reset();
+}
+
+int HttpServer::bind(const std::string &host, int port)
+{
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    // httplib listens with a backlog of 5: a burst of clients would see
+    // their connections dropped and retried a second later.
+    if (bound > 0)
+        ::listen(svr_sock_, SOMAXCONN);
+    return bound;
+}
+
+bool HttpServer::listen_after_bind()
+{
+    // Threads start here, not earlier, so that they inherit the signal mask
+    // the program sets up after making the server.
+    workers_ = std::make_unique<httplib::ThreadPool>(workerCount_);
+    const ConnectionWatch::Timeouts timeouts{
+        std::chrono::milliseconds(milliseconds(read_timeout_sec_, read_timeout_usec_)),
+        std::chrono::seconds(keep_alive_timeout_sec_), headTimeout};
+    watch_ = std::make_unique<ConnectionWatch>(
+        timeouts,
+        [this](int sock, std::string head, std::string rest, std::size_t served) {
+            workers_->enqueue([this, sock, head = std::move(head), rest = std::move(rest), served] {
+                serve(sock, head, rest, served);
+            });
+        },
+        rawRefusal);
+    return httplib::Server::listen_after_bind();
+}
 
 const HttpServer::HeaderFields &HttpServer::receivedHeaders()
 {
@@ -202,42 +265,42 @@ const HttpServer::HeaderFields &HttpServer::receivedHeaders()
     return currentFields ? *currentFields : none;
 }
 
-bool HttpServer::awaitRequest(socket_t sock, int timeoutMs) const
+void HttpServer::endConnection() { connectionEnds = true; }
+
+bool HttpServer::bodyPastLimit() { return pastLimit; }
+
+std::string HttpServer::refusalId() { return "err-" + std::to_string(++refusals); }
+
+void HttpServer::stop()
 {
-    for (int waited = 0; waited < timeoutMs; waited += stopCheckMs) {
-        if (svr_sock_ == INVALID_SOCKET)
-            return false;
-        if (waitFor(sock, POLLIN, std::min(stopCheckMs, timeoutMs - waited)))
-            return true;
-    }
-    return false;
+    httplib::Server::stop();
+    if (watch_)
+        watch_->stop();
 }
 
 bool HttpServer::process_and_close_socket(socket_t sock)
 {
+    watch_->await(sock, {}, 0);
+    return true;
+}
+
+void HttpServer::serve(int sock, std::string head, std::string rest, std::size_t served)
+{
     const int readTimeoutMs = milliseconds(read_timeout_sec_, read_timeout_usec_);
     const int writeTimeoutMs = milliseconds(write_timeout_sec_, write_timeout_usec_);
-    const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
-    for (auto left = keep_alive_max_count_; left > 0; --left) {
-        const bool first = left == keep_alive_max_count_;
-        if (!awaitRequest(sock, first ? readTimeoutMs : keepAliveMs))
-            break;
-        auto head = readHead(sock, readTimeoutMs);
-        if (!head)
-            break;
-        const auto fields = parseFields(*head);
-        const bool last = left == 1 || svr_sock_ == INVALID_SOCKET || endsConnection(*head, fields);
-        currentFields = &fields;
-        HeadStream stream(sock, std::move(*head), readTimeoutMs, writeTimeoutMs);
-        bool closed = false;
-        const bool served = process_request(stream, last, closed, nullptr);
-        currentFields = nullptr;
-        if (!served || closed || last)
-            break;
-    }
-    shutdown(sock, SHUT_RDWR);
-    close(sock);
-    return true;
+    const auto fields = parseFields(head);
+    const bool last = served + 1 >= keep_alive_max_count_ || svr_sock_ == INVALID_SOCKET || endsConnection(head, fields);
+    currentFields = &fields;
+    connectionEnds = false;
+    pastLimit = false;
+    HeadStream stream(sock, std::move(head), std::move(rest), readTimeoutMs, writeTimeoutMs);
+    bool closed = false;
+    const bool answered = process_request(stream, last, closed, nullptr);
+    currentFields = nullptr;
+    if (!answered || closed || last || connectionEnds)
+        watch_->close(sock);
+    else
+        watch_->await(sock, stream.unread(), served + 1);
 }
 
 } // namespace PellarSample

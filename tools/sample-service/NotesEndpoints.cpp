@@ -82,10 +82,18 @@ std::optional<std::string> stringField(const json &body, const char *key, Issues
     return it->get<std::string>();
 }
 
+// The records hold signed 64-bit integers; the JSON reader also takes
+// unsigned ones up to 2^64 - 1.
+bool isWholeNumber(const json &value)
+{
+    return value.is_number_integer()
+        && (!value.is_number_unsigned() || value.get<std::uint64_t>() <= std::uint64_t(INT64_MAX));
+}
+
 std::optional<std::int64_t> integerField(const json &body, const char *key, Issues &issues)
 {
     const auto it = body.find(key);
-    if (it == body.end() || !it->is_number_integer()) {
+    if (it == body.end() || !isWholeNumber(*it)) {
         issues.add("invalid_type", {key}, std::string("\"") + key + "\" must be a whole number.");
         return std::nullopt;
     }
@@ -152,6 +160,13 @@ json newestFirst(const std::map<std::string, json> &records, const std::function
         return a.at(key).get<std::int64_t>() > b.at(key).get<std::int64_t>();
     });
     return list;
+}
+
+json callersNewestFirst(const Call &call, const std::map<std::string, json> &records,
+                        const std::function<json(const json &)> &shape, const char *key)
+{
+    return newestFirst(
+        records, [&call](const json &record) { return record.at("user_id") == *call.userId; }, shape, key);
 }
 
 json folderRecord(const NotesState &state, const Folder &folder)
@@ -318,10 +333,11 @@ void touch(Note &note, const Call &call)
     note.updatedBy = call.userId ? *call.userId : "";
 }
 
-// A folder may not move below itself or one of its own.
+// A folder may not move below itself or one of its own, however deep. The
+// chain is walked whole; it cannot be longer than there are folders.
 bool wouldCycle(NotesState &state, const std::string &folderId, std::optional<std::string> parent)
 {
-    for (int depth = 0; parent && depth < 1000; ++depth) {
+    for (std::size_t steps = 0; parent && steps <= state.folders.size(); ++steps) {
         if (*parent == folderId)
             return true;
         const auto it = state.folders.find(*parent);
@@ -347,65 +363,134 @@ std::string snippetAround(const std::string &text, std::size_t at, std::size_t l
     return (start > 0 ? "…" : "") + snippet + (end < text.size() ? "…" : "");
 }
 
+// ---- The routes' frame -----------------------------------------------------
+
+// Every notes endpoint needs a session and works on the caller's own
+// records; one whose path names a record answers 404 when the caller has no
+// such record, before its handler runs.
+class NotesRoutes final {
+public:
+    using Handler = std::function<Reply(const Call &, NotesState &)>;
+
+    NotesRoutes(Router &api, std::shared_ptr<NotesState> state)
+        : api_(api)
+        , state_(std::move(state))
+    {
+    }
+
+    void add(std::string method, const std::string &path, Handler handler) const
+    {
+        api_.route(std::move(method), base + path,
+                   [state = state_, handler = std::move(handler)](const Call &call) { return handler(call, *state); })
+            .requiresSession();
+    }
+
+    // `find` gives the caller's record that the path names, or null.
+    template <typename Find, typename RecordHandler>
+    void on(std::string method, const std::string &path, Find find, const char *missing, RecordHandler handler) const
+    {
+        add(std::move(method), path, [find, missing, handler](const Call &call, NotesState &state) {
+            auto record = find(state, call);
+            return record ? handler(call, state, *record) : notFound(missing);
+        });
+    }
+
+private:
+    Router &api_;
+    std::shared_ptr<NotesState> state_;
+};
+
+// The caller's records named by the path's ":id".
+Note *ownNote(NotesState &state, const Call &call) { return noteOf(state, *call.userId, call.param("id")); }
+
+Note *liveNote(NotesState &state, const Call &call)
+{
+    auto *note = ownNote(state, call);
+    return note && note->live() ? note : nullptr;
+}
+
+Folder *ownFolder(NotesState &state, const Call &call) { return folderOf(state, *call.userId, call.param("id")); }
+
+NotesState::Attachment *ownAttachment(NotesState &state, const Call &call)
+{
+    const auto found = state.attachments.find(call.param("id"));
+    return found == state.attachments.end() || found->second.userId != *call.userId ? nullptr : &found->second;
+}
+
+template <std::map<std::string, json> NotesState::*records>
+json *own(NotesState &state, const Call &call)
+{
+    return recordOf(state.*records, *call.userId, call.param("id"));
+}
+
+struct NoteRevision {
+    Note &note;
+    Revision &revision;
+};
+
+// The note's revision that the path's ":number" names.
+std::optional<NoteRevision> ownRevision(NotesState &state, const Call &call);
+
+// For endpoints that take "{}": a refusal unless the body is a JSON object.
+std::optional<Reply> unlessObjectBody(const Call &call)
+{
+    Issues issues;
+    issues.objectBody(call);
+    return issues.empty() ? std::nullopt : std::optional(issues.reply());
+}
+
 // ---- Folders and notes -----------------------------------------------------
 
-void addFolderRoutes(Router &api, const std::shared_ptr<NotesState> &state)
+void addFolderRoutes(const NotesRoutes &routes)
 {
-    api.route("GET", base + "/folders",
-              [state](const Call &call) {
-                  std::vector<const Folder *> mine;
-                  for (const auto &[id, folder] : state->folders) {
-                      if (folder.userId == *call.userId)
-                          mine.push_back(&folder);
-                  }
-                  std::sort(mine.begin(), mine.end(),
-                            [](const Folder *a, const Folder *b) { return a->createdAt < b->createdAt; });
-                  auto folders = json::array();
-                  for (const auto *folder : mine)
-                      folders.push_back(folderRecord(*state, *folder));
-                  const auto inbox = sortedNotes(*state, *call.userId, [](const Note &note) {
-                      return note.live() && !note.archivedAt && !note.folderId && note.type != "template";
-                  });
-                  std::int64_t openFeedback = 0;
-                  for (const auto &[id, item] : state->feedback) {
-                      if (item.at("user_id") == *call.userId && item.at("status") == "open")
-                          ++openFeedback;
-                  }
-                  const bool fixtureUser = *call.userId == state->fixtureUser;
-                  return Reply::envelope({{"folders", folders},
-                                          {"inbox_count", inbox.size()},
-                                          {"plugin_connected", fixtureUser && state->pluginConnected},
-                                          {"feedback_count", openFeedback},
-                                          {"notice_count", nullptr}});
-              })
-        .requiresSession();
+    routes.add("GET", "/folders", [](const Call &call, NotesState &state) {
+        std::vector<const Folder *> mine;
+        for (const auto &[id, folder] : state.folders) {
+            if (folder.userId == *call.userId)
+                mine.push_back(&folder);
+        }
+        std::sort(mine.begin(), mine.end(),
+                  [](const Folder *a, const Folder *b) { return a->createdAt < b->createdAt; });
+        auto folders = json::array();
+        for (const auto *folder : mine)
+            folders.push_back(folderRecord(state, *folder));
+        const auto inbox = sortedNotes(state, *call.userId, [](const Note &note) {
+            return note.live() && !note.archivedAt && !note.folderId && note.type != "template";
+        });
+        std::int64_t openFeedback = 0;
+        for (const auto &[id, item] : state.feedback) {
+            if (item.at("user_id") == *call.userId && item.at("status") == "open")
+                ++openFeedback;
+        }
+        const bool fixtureUser = *call.userId == state.fixtureUser;
+        return Reply::envelope({{"folders", folders},
+                                {"inbox_count", inbox.size()},
+                                {"plugin_connected", fixtureUser && state.pluginConnected},
+                                {"feedback_count", openFeedback},
+                                {"notice_count", nullptr}});
+    });
 
-    api.route("POST", base + "/folders",
-              [state](const Call &call) {
-                  Issues issues;
-                  const auto body = issues.objectBody(call);
-                  const auto name = issues.empty() ? stringField(body, "name", issues) : std::nullopt;
-                  if (name && Text::trimmed(*name).empty())
-                      issues.add("required", {"name"}, "A folder needs a name.");
-                  if (issues.empty() && !body.contains("parent_id"))
-                      issues.add("required", {"parent_id"}, "\"parent_id\" is required, null for the top level.");
-                  const auto parent = folderField(body, "parent_id", issues);
-                  if (!issues.empty())
-                      return issues.reply();
-                  if (parent.id && !folderOf(*state, *call.userId, *parent.id))
-                      return notFound("No such parent folder.");
-                  const auto time = now();
-                  Folder folder{state->newId("fld"), *call.userId, parent.id, Text::trimmed(*name), time, time};
-                  state->folders[folder.id] = folder;
-                  return Reply::envelope(folderRecord(*state, folder), 201);
-              })
-        .requiresSession();
+    routes.add("POST", "/folders", [](const Call &call, NotesState &state) {
+        Issues issues;
+        const auto body = issues.objectBody(call);
+        const auto name = issues.empty() ? stringField(body, "name", issues) : std::nullopt;
+        if (name && Text::trimmed(*name).empty())
+            issues.add("required", {"name"}, "A folder needs a name.");
+        if (issues.empty() && !body.contains("parent_id"))
+            issues.add("required", {"parent_id"}, "\"parent_id\" is required, null for the top level.");
+        const auto parent = folderField(body, "parent_id", issues);
+        if (!issues.empty())
+            return issues.reply();
+        if (parent.id && !folderOf(state, *call.userId, *parent.id))
+            return notFound("No such parent folder.");
+        const auto time = now();
+        Folder folder{state.newId("fld"), *call.userId, parent.id, Text::trimmed(*name), time, time};
+        state.folders[folder.id] = folder;
+        return Reply::envelope(folderRecord(state, folder), 201);
+    });
 
-    api.route("PATCH", base + "/folders/:id",
-              [state](const Call &call) {
-                  auto *folder = folderOf(*state, *call.userId, call.param("id"));
-                  if (!folder)
-                      return notFound("No such folder.");
+    routes.on("PATCH", "/folders/:id", ownFolder, "No such folder.",
+              [](const Call &call, NotesState &state, Folder &folder) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto name = issues.empty() ? stringField(body, "name", issues, false) : std::nullopt;
@@ -417,39 +502,34 @@ void addFolderRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   if (!issues.empty())
                       return issues.reply();
                   if (parent.given) {
-                      if (parent.id && !folderOf(*state, *call.userId, *parent.id))
+                      if (parent.id && !folderOf(state, *call.userId, *parent.id))
                           return notFound("No such parent folder.");
-                      if (wouldCycle(*state, folder->id, parent.id))
+                      if (wouldCycle(state, folder.id, parent.id))
                           return Reply::failure(409, "NOTES_FOLDER_CYCLE", "A folder cannot move into itself.");
-                      folder->parentId = parent.id;
+                      folder.parentId = parent.id;
                   }
                   if (name)
-                      folder->name = Text::trimmed(*name);
-                  folder->updatedAt = now();
+                      folder.name = Text::trimmed(*name);
+                  folder.updatedAt = now();
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 
-    api.route("DELETE", base + "/folders/:id",
-              [state](const Call &call) {
-                  const auto *folder = folderOf(*state, *call.userId, call.param("id"));
-                  if (!folder)
-                      return notFound("No such folder.");
+    routes.on("DELETE", "/folders/:id", ownFolder, "No such folder.",
+              [](const Call &, NotesState &state, Folder &folder) {
                   // Its notes go to the inbox, its folders up one level.
-                  const auto id = folder->id;
-                  const auto parent = folder->parentId;
-                  for (auto &[noteId, note] : state->notes) {
+                  const auto id = folder.id;
+                  const auto parent = folder.parentId;
+                  for (auto &[noteId, note] : state.notes) {
                       if (note.folderId == id)
                           note.folderId.reset();
                   }
-                  for (auto &[childId, child] : state->folders) {
+                  for (auto &[childId, child] : state.folders) {
                       if (child.parentId == id)
                           child.parentId = parent;
                   }
-                  state->folders.erase(id);
+                  state.folders.erase(id);
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 }
 
 Reply listNotes(const Call &call, NotesState &state, bool trash)
@@ -493,6 +573,13 @@ Revision *revisionOf(Note &note, const std::string &number)
     return nullptr;
 }
 
+std::optional<NoteRevision> ownRevision(NotesState &state, const Call &call)
+{
+    auto *note = ownNote(state, call);
+    auto *revision = note ? revisionOf(*note, call.param("number")) : nullptr;
+    return revision ? std::optional<NoteRevision>({*note, *revision}) : std::nullopt;
+}
+
 // The action of a batch on one note; false when it changed nothing.
 bool applyBatch(Note &note, const std::string &action, const FolderField &folder, std::int64_t time)
 {
@@ -513,155 +600,129 @@ bool applyBatch(Note &note, const std::string &action, const FolderField &folder
     return true;
 }
 
-void addNoteRoutes(Router &api, const std::shared_ptr<NotesState> &state)
+void addNoteRoutes(const NotesRoutes &routes)
 {
-    api.route("GET", base + "/artifacts", [state](const Call &call) { return listNotes(call, *state, false); })
-        .requiresSession();
-    api.route("GET", base + "/trash", [state](const Call &call) { return listNotes(call, *state, true); })
-        .requiresSession();
+    routes.add("GET", "/artifacts", [](const Call &call, NotesState &state) { return listNotes(call, state, false); });
+    routes.add("GET", "/trash", [](const Call &call, NotesState &state) { return listNotes(call, state, true); });
 
-    api.route("POST", base + "/artifacts",
-              [state](const Call &call) {
-                  Issues issues;
-                  const auto body = issues.objectBody(call);
-                  const auto type = issues.empty() ? stringField(body, "type", issues) : std::nullopt;
-                  const auto title = issues.empty() ? stringField(body, "title", issues) : std::nullopt;
-                  const auto content = issues.empty() ? stringField(body, "content", issues) : std::nullopt;
-                  const auto writer = issues.empty() ? stringField(body, "written_by", issues, false) : std::nullopt;
-                  const auto folder = folderField(body, "folder_id", issues);
-                  if (type && !kinds.contains(*type))
-                      issues.add("invalid_type", {"type"}, "Not a kind of note: " + *type);
-                  if (!issues.empty())
-                      return issues.reply();
-                  if (folder.id && !folderOf(*state, *call.userId, *folder.id))
-                      return notFound("No such folder.");
-                  const auto time = now();
-                  Note note;
-                  note.id = state->newId("note");
-                  note.userId = *call.userId;
-                  note.number = state->nextNumber++;
-                  note.type = *type;
-                  note.folderId = folder.id;
-                  note.createdAt = time;
-                  note.updatedAt = time;
-                  note.updatedBy = *call.userId;
-                  note.source = "app";
-                  note.topics = nullptr;
-                  note.revisions.push_back({1, *title, *content, std::nullopt, writer ? "agent" : "user", writer, time,
-                                            std::nullopt, std::nullopt});
-                  auto &stored = state->notes[note.id] = std::move(note);
-                  return Reply::envelope(artifactRecord(call, *state, stored), 201);
-              })
-        .requiresSession();
+    routes.add("POST", "/artifacts", [](const Call &call, NotesState &state) {
+        Issues issues;
+        const auto body = issues.objectBody(call);
+        const auto type = issues.empty() ? stringField(body, "type", issues) : std::nullopt;
+        const auto title = issues.empty() ? stringField(body, "title", issues) : std::nullopt;
+        const auto content = issues.empty() ? stringField(body, "content", issues) : std::nullopt;
+        const auto writer = issues.empty() ? stringField(body, "written_by", issues, false) : std::nullopt;
+        const auto folder = folderField(body, "folder_id", issues);
+        if (type && !kinds.contains(*type))
+            issues.add("invalid_type", {"type"}, "Not a kind of note: " + *type);
+        if (!issues.empty())
+            return issues.reply();
+        if (folder.id && !folderOf(state, *call.userId, *folder.id))
+            return notFound("No such folder.");
+        const auto time = now();
+        Note note;
+        note.id = state.newId("note");
+        note.userId = *call.userId;
+        note.number = state.nextNumber++;
+        note.type = *type;
+        note.folderId = folder.id;
+        note.createdAt = time;
+        note.updatedAt = time;
+        note.updatedBy = *call.userId;
+        note.source = "app";
+        note.topics = nullptr;
+        note.revisions.push_back(
+            {1, *title, *content, std::nullopt, writer ? "agent" : "user", writer, time, std::nullopt, std::nullopt});
+        auto &stored = state.notes[note.id] = std::move(note);
+        return Reply::envelope(artifactRecord(call, state, stored), 201);
+    });
 
-    api.route("POST", base + "/artifacts/batch",
-              [state](const Call &call) {
-                  Issues issues;
-                  const auto body = issues.objectBody(call);
-                  const auto action = issues.empty() ? stringField(body, "action", issues) : std::nullopt;
-                  const auto folder = folderField(body, "folder_id", issues);
-                  const auto ids = body.find("ids");
-                  if (issues.empty()
-                      && (ids == body.end() || !ids->is_array()
-                          || !std::all_of(ids->begin(), ids->end(), [](const json &id) { return id.is_string(); })))
-                      issues.add("invalid_type", {"ids"}, "\"ids\" must be a list of note ids.");
-                  static const std::set<std::string> actions = {"archive", "unarchive", "trash", "restore", "move"};
-                  if (action && !actions.contains(*action))
-                      issues.add("invalid_action", {"action"}, "Not a batch action: " + *action);
-                  if (action == "move" && !folder.given)
-                      issues.add("required", {"folder_id"}, "Moving needs \"folder_id\", null for the inbox.");
-                  if (!issues.empty())
-                      return issues.reply();
-                  if (folder.id && !folderOf(*state, *call.userId, *folder.id))
-                      return notFound("No such folder.");
-                  const auto time = now();
-                  std::int64_t changed = 0;
-                  for (const auto &id : *ids) {
-                      if (auto *note = noteOf(*state, *call.userId, id.get<std::string>()))
-                          changed += applyBatch(*note, *action, folder, time) ? 1 : 0;
-                  }
-                  return Reply::envelope({{"changed", changed}});
-              })
-        .requiresSession();
+    routes.add("POST", "/artifacts/batch", [](const Call &call, NotesState &state) {
+        Issues issues;
+        const auto body = issues.objectBody(call);
+        const auto action = issues.empty() ? stringField(body, "action", issues) : std::nullopt;
+        const auto folder = folderField(body, "folder_id", issues);
+        const auto ids = body.find("ids");
+        if (issues.empty()
+            && (ids == body.end() || !ids->is_array()
+                || !std::all_of(ids->begin(), ids->end(), [](const json &id) { return id.is_string(); })))
+            issues.add("invalid_type", {"ids"}, "\"ids\" must be a list of note ids.");
+        static const std::set<std::string> actions = {"archive", "unarchive", "trash", "restore", "move"};
+        if (action && !actions.contains(*action))
+            issues.add("invalid_action", {"action"}, "Not a batch action: " + *action);
+        if (action == "move" && !folder.given)
+            issues.add("required", {"folder_id"}, "Moving needs \"folder_id\", null for the inbox.");
+        if (!issues.empty())
+            return issues.reply();
+        if (folder.id && !folderOf(state, *call.userId, *folder.id))
+            return notFound("No such folder.");
+        const auto time = now();
+        std::int64_t changed = 0;
+        for (const auto &id : *ids) {
+            if (auto *note = noteOf(state, *call.userId, id.get<std::string>()))
+                changed += applyBatch(*note, *action, folder, time) ? 1 : 0;
+        }
+        return Reply::envelope({{"changed", changed}});
+    });
 
-    api.route("GET", base + "/artifacts/:id",
-              [state](const Call &call) {
-                  const auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  return note ? Reply::envelope(artifactRecord(call, *state, *note)) : notFound("No such note.");
-              })
-        .requiresSession();
+    routes.on("GET", "/artifacts/:id", ownNote, "No such note.", [](const Call &call, NotesState &state, Note &note) {
+        return Reply::envelope(artifactRecord(call, state, note));
+    });
 
-    api.route("PATCH", base + "/artifacts/:id",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note)
-                      return notFound("No such note.");
-                  Issues issues;
-                  const auto body = issues.objectBody(call);
-                  static const std::set<std::string> known = {"type", "folder_id", "archived", "language", "topics"};
-                  for (const auto &[key, value] : body.items()) {
-                      if (!known.contains(key))
-                          issues.add("unknown_field", {key}, "A note has no field \"" + key + "\" to change.");
-                  }
-                  const auto type = stringField(body, "type", issues, false);
-                  if (type && !kinds.contains(*type))
-                      issues.add("invalid_type", {"type"}, "Not a kind of note: " + *type);
-                  const auto folder = folderField(body, "folder_id", issues);
-                  const auto archived = body.find("archived");
-                  if (archived != body.end() && !archived->is_boolean())
-                      issues.add("invalid_type", {"archived"}, "\"archived\" must be true or false.");
-                  const auto language = stringField(body, "language", issues, false);
-                  const auto topics = body.find("topics");
-                  if (topics != body.end() && !topics->is_array() && !topics->is_null())
-                      issues.add("invalid_type", {"topics"}, "\"topics\" must be a list.");
-                  if (!issues.empty())
-                      return issues.reply();
-                  if (folder.id && !folderOf(*state, *call.userId, *folder.id))
-                      return notFound("No such folder.");
-                  if (type)
-                      note->type = *type;
-                  if (folder.given)
-                      note->folderId = folder.id;
-                  if (archived != body.end())
-                      note->archivedAt = archived->get<bool>() ? std::optional<std::int64_t>(now()) : std::nullopt;
-                  if (language)
-                      note->language = language;
-                  if (topics != body.end())
-                      note->topics = *topics;
-                  touch(*note, call);
+    routes.on("PATCH", "/artifacts/:id", ownNote, "No such note.", [](const Call &call, NotesState &state, Note &note) {
+        Issues issues;
+        const auto body = issues.objectBody(call);
+        static const std::set<std::string> known = {"type", "folder_id", "archived", "language", "topics"};
+        for (const auto &[key, value] : body.items()) {
+            if (!known.contains(key))
+                issues.add("unknown_field", {key}, "A note has no field \"" + key + "\" to change.");
+        }
+        const auto type = stringField(body, "type", issues, false);
+        if (type && !kinds.contains(*type))
+            issues.add("invalid_type", {"type"}, "Not a kind of note: " + *type);
+        const auto folder = folderField(body, "folder_id", issues);
+        const auto archived = body.find("archived");
+        if (archived != body.end() && !archived->is_boolean())
+            issues.add("invalid_type", {"archived"}, "\"archived\" must be true or false.");
+        const auto language = stringField(body, "language", issues, false);
+        const auto topics = body.find("topics");
+        if (topics != body.end() && !topics->is_null()
+            && (!topics->is_array()
+                || !std::all_of(topics->begin(), topics->end(), [](const json &t) { return t.is_string(); })))
+            issues.add("invalid_type", {"topics"}, "\"topics\" must be a list of texts.");
+        if (!issues.empty())
+            return issues.reply();
+        if (folder.id && !folderOf(state, *call.userId, *folder.id))
+            return notFound("No such folder.");
+        if (type)
+            note.type = *type;
+        if (folder.given)
+            note.folderId = folder.id;
+        if (archived != body.end())
+            note.archivedAt = archived->get<bool>() ? std::optional<std::int64_t>(now()) : std::nullopt;
+        if (language)
+            note.language = language;
+        if (topics != body.end())
+            note.topics = *topics;
+        touch(note, call);
+        return Reply::noContent();
+    });
+
+    routes.on("DELETE", "/artifacts/:id", liveNote, "No such note.", [](const Call &, NotesState &, Note &note) {
+        note.deletedAt = now();
+        return Reply::noContent();
+    });
+
+    routes.on("POST", "/artifacts/:id/undelete", ownNote, "No such note.",
+              [](const Call &call, NotesState &, Note &note) {
+                  if (auto refused = unlessObjectBody(call))
+                      return *refused;
+                  note.deletedAt.reset();
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 
-    api.route("DELETE", base + "/artifacts/:id",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note || !note->live())
-                      return notFound("No such note.");
-                  note->deletedAt = now();
-                  return Reply::noContent();
-              })
-        .requiresSession();
-
-    api.route("POST", base + "/artifacts/:id/undelete",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note)
-                      return notFound("No such note.");
-                  Issues issues;
-                  issues.objectBody(call);
-                  if (!issues.empty())
-                      return issues.reply();
-                  note->deletedAt.reset();
-                  return Reply::noContent();
-              })
-        .requiresSession();
-
-    api.route("POST", base + "/artifacts/:id/revisions",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note || !note->live())
-                      return notFound("No such note.");
+    routes.on("POST", "/artifacts/:id/revisions", liveNote, "No such note.",
+              [](const Call &call, NotesState &state, Note &note) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto baseRevision = issues.empty() ? integerField(body, "base_revision", issues) : std::nullopt;
@@ -670,172 +731,139 @@ void addNoteRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   const auto summary = issues.empty() ? stringField(body, "summary", issues, false) : std::nullopt;
                   if (!issues.empty())
                       return issues.reply();
-                  if (*baseRevision != note->current().number)
+                  if (*baseRevision != note.current().number)
                       return Reply::failure(409, "NOTES_REVISION_CONFLICT", "The note changed since that revision.",
-                                            {{"revision", note->current().number}});
-                  touch(*note, call);
-                  note->revisions.push_back({note->current().number + 1, *title, *content, summary, "user",
-                                             std::nullopt, note->updatedAt, std::nullopt, std::nullopt});
-                  return Reply::envelope(artifactRecord(call, *state, *note));
-              })
-        .requiresSession();
+                                            {{"revision", note.current().number}});
+                  touch(note, call);
+                  note.revisions.push_back({note.current().number + 1, *title, *content, summary, "user", std::nullopt,
+                                            note.updatedAt, std::nullopt, std::nullopt});
+                  return Reply::envelope(artifactRecord(call, state, note));
+              });
 
-    api.route("POST", base + "/artifacts/:id/restore",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note || !note->live())
-                      return notFound("No such note.");
+    routes.on("POST", "/artifacts/:id/restore", liveNote, "No such note.",
+              [](const Call &call, NotesState &, Note &note) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto number = issues.empty() ? integerField(body, "revision", issues) : std::nullopt;
                   const auto baseRevision = issues.empty() ? integerField(body, "base_revision", issues) : std::nullopt;
                   if (!issues.empty())
                       return issues.reply();
-                  if (*baseRevision != note->current().number)
+                  if (*baseRevision != note.current().number)
                       return Reply::failure(409, "NOTES_REVISION_CONFLICT", "The note changed since that revision.",
-                                            {{"revision", note->current().number}});
-                  const auto *old = revisionOf(*note, std::to_string(*number));
+                                            {{"revision", note.current().number}});
+                  const auto *old = revisionOf(note, std::to_string(*number));
                   if (!old)
                       return notFound("No such revision.");
                   const auto restored = *old;
-                  touch(*note, call);
-                  note->revisions.push_back({note->current().number + 1, restored.title, restored.content,
-                                             "Restored revision " + std::to_string(restored.number), "user",
-                                             std::nullopt, note->updatedAt, std::nullopt, std::nullopt});
+                  touch(note, call);
+                  note.revisions.push_back({note.current().number + 1, restored.title, restored.content,
+                                            "Restored revision " + std::to_string(restored.number), "user",
+                                            std::nullopt, note.updatedAt, std::nullopt, std::nullopt});
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 
-    api.route("GET", base + "/artifacts/:id/revisions",
-              [state](const Call &call) {
-                  const auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note)
-                      return notFound("No such note.");
+    routes.on("GET", "/artifacts/:id/revisions", ownNote, "No such note.",
+              [](const Call &call, NotesState &, Note &note) {
                   auto all = json::array();
-                  for (auto it = note->revisions.rbegin(); it != note->revisions.rend(); ++it)
+                  for (auto it = note.revisions.rbegin(); it != note.revisions.rend(); ++it)
                       all.push_back(revisionSummaryRecord(*it));
                   return pageOf(call, all, listLimit);
-              })
-        .requiresSession();
+              });
 
-    api.route("GET", base + "/artifacts/:id/revisions/:number",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  auto *revision = note ? revisionOf(*note, call.param("number")) : nullptr;
-                  return revision ? Reply::envelope(revisionRecord(call, *state, *note, *revision))
-                                  : notFound("No such revision.");
-              })
-        .requiresSession();
+    routes.on("GET", "/artifacts/:id/revisions/:number", ownRevision, "No such revision.",
+              [](const Call &call, NotesState &state, NoteRevision &found) {
+                  return Reply::envelope(revisionRecord(call, state, found.note, found.revision));
+              });
 
-    api.route("PUT", base + "/artifacts/:id/revisions/:number/keep",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  auto *revision = note ? revisionOf(*note, call.param("number")) : nullptr;
-                  if (!revision)
-                      return notFound("No such revision.");
+    routes.on("PUT", "/artifacts/:id/revisions/:number/keep", ownRevision, "No such revision.",
+              [](const Call &call, NotesState &, NoteRevision &found) {
+                  auto &[note, revision] = found;
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto label = issues.empty() ? stringField(body, "label", issues) : std::nullopt;
                   if (!issues.empty())
                       return issues.reply();
-                  const auto kept = std::count_if(note->revisions.begin(), note->revisions.end(),
+                  const auto kept = std::count_if(note.revisions.begin(), note.revisions.end(),
                                                   [](const Revision &r) { return r.keptAt.has_value(); });
-                  if (!revision->keptAt && static_cast<std::size_t>(kept) >= keptMax)
+                  if (!revision.keptAt && static_cast<std::size_t>(kept) >= keptMax)
                       return Reply::failure(409, "NOTES_KEEP_LIMIT", "At most 20 revisions of a note can be kept.",
                                             {{"max", keptMax}});
-                  if (!revision->keptAt)
-                      revision->keptAt = now();
-                  revision->label = *label;
-                  return Reply::envelope(revisionSummaryRecord(*revision));
-              })
-        .requiresSession();
+                  if (!revision.keptAt)
+                      revision.keptAt = now();
+                  revision.label = *label;
+                  return Reply::envelope(revisionSummaryRecord(revision));
+              });
 
-    api.route("DELETE", base + "/artifacts/:id/revisions/:number/keep",
-              [state](const Call &call) {
-                  auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  auto *revision = note ? revisionOf(*note, call.param("number")) : nullptr;
-                  if (!revision)
-                      return notFound("No such revision.");
-                  revision->keptAt.reset();
-                  revision->label.reset();
+    routes.on("DELETE", "/artifacts/:id/revisions/:number/keep", ownRevision, "No such revision.",
+              [](const Call &, NotesState &, NoteRevision &found) {
+                  found.revision.keptAt.reset();
+                  found.revision.label.reset();
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 
-    api.route("GET", base + "/search",
-              [state](const Call &call) {
-                  const auto query = Text::trimmed(call.query("q").value_or(""));
-                  Issues issues;
-                  if (query.empty())
-                      issues.add("required", {"q"}, "Search for something.");
-                  std::size_t limit = searchLimit;
-                  if (const auto text = call.query("limit")) {
-                      try {
-                          limit = std::stoul(*text);
-                      } catch (const std::exception &) {
-                          limit = 0;
-                      }
-                      if (limit < 1 || limit > 100)
-                          issues.add("invalid_limit", {"limit"}, "The limit must be a whole number from 1 to 100.");
-                  }
-                  if (!issues.empty())
-                      return issues.reply();
-                  const auto needle = Encoding::lower(query);
-                  auto hits = json::array();
-                  for (const auto *note : sortedNotes(*state, *call.userId, [](const Note &n) { return n.live(); })) {
-                      if (hits.size() >= limit)
-                          break;
-                      const auto &current = note->current();
-                      const auto inTitle = Encoding::lower(current.title).find(needle);
-                      const auto inContent = Encoding::lower(current.content).find(needle);
-                      if (inTitle == std::string::npos && inContent == std::string::npos)
-                          continue;
-                      const auto snippet = inContent != std::string::npos
-                          ? snippetAround(current.content, inContent, needle.size())
-                          : snippetAround(current.content, 0, 0);
-                      hits.push_back({{"artifact_id", note->id},
-                                      {"type", note->type},
-                                      {"title", current.title},
-                                      {"folder_id", optional(note->folderId)},
-                                      {"snippet", snippet},
-                                      {"archived", note->archivedAt.has_value()},
-                                      {"updated_at", note->updatedAt}});
-                  }
-                  return Reply::envelope({{"hits", hits}});
-              })
-        .requiresSession();
+    routes.add("GET", "/search", [](const Call &call, NotesState &state) {
+        const auto query = Text::trimmed(call.query("q").value_or(""));
+        Issues issues;
+        if (query.empty())
+            issues.add("required", {"q"}, "Search for something.");
+        std::size_t limit = searchLimit;
+        if (const auto text = call.query("limit")) {
+            try {
+                limit = std::stoul(*text);
+            } catch (const std::exception &) {
+                limit = 0;
+            }
+            if (limit < 1 || limit > 100)
+                issues.add("invalid_limit", {"limit"}, "The limit must be a whole number from 1 to 100.");
+        }
+        if (!issues.empty())
+            return issues.reply();
+        const auto needle = Encoding::lower(query);
+        auto hits = json::array();
+        for (const auto *note : sortedNotes(state, *call.userId, [](const Note &n) { return n.live(); })) {
+            if (hits.size() >= limit)
+                break;
+            const auto &current = note->current();
+            const auto inTitle = Encoding::lower(current.title).find(needle);
+            const auto inContent = Encoding::lower(current.content).find(needle);
+            if (inTitle == std::string::npos && inContent == std::string::npos)
+                continue;
+            const auto snippet = inContent != std::string::npos
+                ? snippetAround(current.content, inContent, needle.size())
+                : snippetAround(current.content, 0, 0);
+            hits.push_back({{"artifact_id", note->id},
+                            {"type", note->type},
+                            {"title", current.title},
+                            {"folder_id", optional(note->folderId)},
+                            {"snippet", snippet},
+                            {"archived", note->archivedAt.has_value()},
+                            {"updated_at", note->updatedAt}});
+        }
+        return Reply::envelope({{"hits", hits}});
+    });
 
-    api.route("GET", base + "/export",
-              [state](const Call &call) {
-                  auto all = json::array();
-                  for (const auto *note : sortedNotes(*state, *call.userId, [](const Note &n) { return n.live(); }))
-                      all.push_back(exportRecord(call, *state, *note));
-                  return pageOf(call, all, 100);
-              })
-        .requiresSession();
+    routes.add("GET", "/export", [](const Call &call, NotesState &state) {
+        auto all = json::array();
+        for (const auto *note : sortedNotes(state, *call.userId, [](const Note &n) { return n.live(); }))
+            all.push_back(exportRecord(call, state, *note));
+        return pageOf(call, all, 100);
+    });
 }
 
 // ---- Shares and feedback ---------------------------------------------------
 
-void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
+void addShareRoutes(const NotesRoutes &routes)
 {
-    api.route("GET", base + "/artifacts/:id/shares",
-              [state](const Call &call) {
-                  const auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note)
-                      return notFound("No such note.");
+    routes.on("GET", "/artifacts/:id/shares", ownNote, "No such note.",
+              [](const Call &, NotesState &state, Note &note) {
                   const json shares = newestFirst(
-                      state->shares, [note](const json &share) { return share.at("artifact_id") == note->id; },
+                      state.shares, [&note](const json &share) { return share.at("artifact_id") == note.id; },
                       [](const json &record) { return withoutOwner(record); }, "created_at");
                   return Reply::envelope({{"shares", shares}});
-              })
-        .requiresSession();
+              });
 
-    api.route("POST", base + "/artifacts/:id/shares",
-              [state](const Call &call) {
-                  const auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note || !note->live())
-                      return notFound("No such note.");
+    routes.on("POST", "/artifacts/:id/shares", liveNote, "No such note.",
+              [](const Call &call, NotesState &state, Note &note) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto name = issues.empty() ? stringField(body, "name", issues, false) : std::nullopt;
@@ -855,22 +883,22 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   if (passcode && (passcode->size() < 4 || passcode->size() > 32))
                       issues.add("invalid_passcode", {"passcode"}, "A passcode has 4 to 32 characters.");
                   const auto revision = body.find("revision");
-                  if (revision != body.end() && !revision->is_null() && !revision->is_number_integer())
+                  if (revision != body.end() && !revision->is_null() && !isWholeNumber(*revision))
                       issues.add("invalid_type", {"revision"}, "\"revision\" must be a revision number.");
                   const auto expires = body.find("expires_at");
-                  if (expires != body.end() && !expires->is_null() && !expires->is_number_integer())
+                  if (expires != body.end() && !expires->is_null() && !isWholeNumber(*expires))
                       issues.add("invalid_type", {"expires_at"}, "\"expires_at\" must be a time.");
                   const auto feedback = body.find("feedback");
                   if (feedback != body.end() && !feedback->is_boolean())
                       issues.add("invalid_type", {"feedback"}, "\"feedback\" must be true or false.");
                   if (!issues.empty())
                       return issues.reply();
-                  const auto id = state->newId("shr");
+                  const auto id = state.newId("shr");
                   json share
                       = {{"id", id},
-                         {"artifact_id", note->id},
+                         {"artifact_id", note.id},
                          {"token", "tk-" + id + "-" + randomPasscode()},
-                         {"name", name.value_or(note->current().title)},
+                         {"name", name.value_or(note.current().title)},
                          {"access", *access},
                          {"passcode", *access == "passcode" ? json(passcode.value_or(randomPasscode())) : json()},
                          {"emails", emails},
@@ -883,16 +911,12 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                          {"created_at", now()},
                          {"sharer", nullptr},
                          {"user_id", *call.userId}};
-                  state->shares[id] = share;
+                  state.shares[id] = share;
                   return Reply::envelope(withoutOwner(share), 201);
-              })
-        .requiresSession();
+              });
 
-    api.route("POST", base + "/shares/:id/passcode",
-              [state](const Call &call) {
-                  auto *share = recordOf(state->shares, *call.userId, call.param("id"));
-                  if (!share)
-                      return notFound("No such share.");
+    routes.on("POST", "/shares/:id/passcode", own<&NotesState::shares>, "No such share.",
+              [](const Call &call, NotesState &, json &share) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto passcode = issues.empty() ? stringField(body, "passcode", issues, false) : std::nullopt;
@@ -901,17 +925,13 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                   if (!issues.empty())
                       return issues.reply();
                   const auto chosen = passcode.value_or(randomPasscode());
-                  (*share)["passcode"] = chosen;
-                  (*share)["access"] = "passcode";
+                  share["passcode"] = chosen;
+                  share["access"] = "passcode";
                   return Reply::envelope({{"passcode", chosen}});
-              })
-        .requiresSession();
+              });
 
-    api.route("PATCH", base + "/shares/:id",
-              [state](const Call &call) {
-                  auto *share = recordOf(state->shares, *call.userId, call.param("id"));
-                  if (!share)
-                      return notFound("No such share.");
+    routes.on("PATCH", "/shares/:id", own<&NotesState::shares>, "No such share.",
+              [](const Call &call, NotesState &, json &share) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto feedback = body.find("feedback");
@@ -919,49 +939,34 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                       issues.add("invalid_type", {"feedback"}, "\"feedback\" must be true or false.");
                   if (!issues.empty())
                       return issues.reply();
-                  (*share)["feedback"] = *feedback;
+                  share["feedback"] = *feedback;
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 
-    api.route("DELETE", base + "/shares/:id",
-              [state](const Call &call) {
-                  if (!recordOf(state->shares, *call.userId, call.param("id")))
-                      return notFound("No such share.");
-                  state->shares.erase(call.param("id"));
+    routes.on("DELETE", "/shares/:id", own<&NotesState::shares>, "No such share.",
+              [](const Call &call, NotesState &state, json &) {
+                  state.shares.erase(call.param("id"));
                   return Reply::noContent();
-              })
-        .requiresSession();
+              });
 
-    api.route("GET", base + "/artifacts/:id/feedback",
-              [state](const Call &call) {
-                  const auto *note = noteOf(*state, *call.userId, call.param("id"));
-                  if (!note)
-                      return notFound("No such note.");
+    routes.on("GET", "/artifacts/:id/feedback", ownNote, "No such note.",
+              [](const Call &, NotesState &state, Note &note) {
                   const json list = newestFirst(
-                      state->feedback, [note](const json &item) { return item.at("artifact_id") == note->id; },
-                      [&state](const json &record) { return feedbackRecord(*state, record); }, "created_at");
+                      state.feedback, [&note](const json &item) { return item.at("artifact_id") == note.id; },
+                      [&state](const json &record) { return feedbackRecord(state, record); }, "created_at");
                   return Reply::envelope({{"feedback", list}});
-              })
-        .requiresSession();
+              });
 
-    api.route("GET", base + "/feedback",
-              [state](const Call &call) {
-                  const json list = newestFirst(
-                      state->feedback,
-                      [&call](const json &item) {
-                          return item.at("user_id") == *call.userId && item.at("status") == "open";
-                      },
-                      [&state](const json &record) { return feedbackRecord(*state, record); }, "created_at");
-                  return pageOf(call, list, listLimit);
-              })
-        .requiresSession();
+    routes.add("GET", "/feedback", [](const Call &call, NotesState &state) {
+        const json list = newestFirst(
+            state.feedback,
+            [&call](const json &item) { return item.at("user_id") == *call.userId && item.at("status") == "open"; },
+            [&state](const json &record) { return feedbackRecord(state, record); }, "created_at");
+        return pageOf(call, list, listLimit);
+    });
 
-    api.route("PATCH", base + "/feedback/:id",
-              [state](const Call &call) {
-                  auto *item = recordOf(state->feedback, *call.userId, call.param("id"));
-                  if (!item)
-                      return notFound("No such feedback.");
+    routes.on("PATCH", "/feedback/:id", own<&NotesState::feedback>, "No such feedback.",
+              [](const Call &call, NotesState &state, json &item) {
                   Issues issues;
                   const auto body = issues.objectBody(call);
                   const auto status = issues.empty() ? stringField(body, "status", issues) : std::nullopt;
@@ -969,213 +974,162 @@ void addShareRoutes(Router &api, const std::shared_ptr<NotesState> &state)
                       issues.add("invalid_status", {"status"}, "The status is open, resolved or dismissed.");
                   if (!issues.empty())
                       return issues.reply();
-                  (*item)["status"] = *status;
-                  const auto note = state->notes.find(item->at("artifact_id"));
-                  (*item)["resolved_revision"] = *status == "resolved" && note != state->notes.end()
+                  item["status"] = *status;
+                  const auto note = state.notes.find(item.at("artifact_id"));
+                  item["resolved_revision"] = *status == "resolved" && note != state.notes.end()
                       ? json(note->second.current().number)
                       : json(nullptr);
-                  (*item)["updated_at"] = now();
-                  return Reply::envelope(feedbackRecord(*state, *item));
-              })
-        .requiresSession();
+                  item["updated_at"] = now();
+                  return Reply::envelope(feedbackRecord(state, item));
+              });
 }
 
 // ---- Tidy proposals, templates, suggestions, uploads, connections ---------
 
-void addTidyRoutes(Router &api, const std::shared_ptr<NotesState> &state)
+void addTidyRoutes(const NotesRoutes &routes)
 {
-    api.route("GET", base + "/tidy",
-              [state](const Call &call) {
-                  const json list = newestFirst(
-                      state->tidy, [&call](const json &proposal) { return proposal.at("user_id") == *call.userId; },
-                      [](const json &record) { return tidySummaryRecord(record); }, "created_at");
-                  return Reply::envelope({{"proposals", list}});
-              })
-        .requiresSession();
+    routes.add("GET", "/tidy", [](const Call &call, NotesState &state) {
+        return Reply::envelope({{"proposals", callersNewestFirst(call, state.tidy, tidySummaryRecord, "created_at")}});
+    });
 
-    api.route("GET", base + "/tidy/:id",
-              [state](const Call &call) {
-                  const auto *proposal = recordOf(state->tidy, *call.userId, call.param("id"));
-                  return proposal ? Reply::envelope(tidyRecord(*proposal)) : notFound("No such proposal.");
-              })
-        .requiresSession();
+    routes.on("GET", "/tidy/:id", own<&NotesState::tidy>, "No such proposal.",
+              [](const Call &, NotesState &, json &proposal) { return Reply::envelope(tidyRecord(proposal)); });
 
-    api.route("POST", base + "/tidy/:id/apply",
-              [state](const Call &call) {
-                  auto *proposal = recordOf(state->tidy, *call.userId, call.param("id"));
-                  if (!proposal)
-                      return notFound("No such proposal.");
-                  Issues issues;
-                  const auto body = issues.objectBody(call);
-                  const auto picked = body.find("suggestions");
-                  const auto count = proposal->at("suggestions").size();
-                  if (issues.empty() && (picked == body.end() || !picked->is_array()))
-                      issues.add("invalid_type", {"suggestions"}, "\"suggestions\" must be a list of positions.");
-                  else if (issues.empty()) {
-                      for (std::size_t i = 0; i < picked->size(); ++i) {
-                          const auto &position = picked->at(i);
-                          if (!position.is_number_integer() || position.get<std::int64_t>() < 0
-                              || position.get<std::size_t>() >= count)
-                              issues.add("invalid_position", {"suggestions", i}, "Not a suggestion of this proposal.");
-                      }
-                  }
-                  if (!issues.empty())
-                      return issues.reply();
-                  if (proposal->at("status") != "open")
-                      return Reply::failure(409, "NOTES_TIDY_NOT_OPEN", "Only an open proposal can be applied.");
-                  const std::set<std::int64_t> chosen(picked->begin(), picked->end());
-                  auto results = json::array();
-                  for (std::size_t i = 0; i < count; ++i)
-                      results.push_back(
-                          {{"index", i},
-                           {"status", chosen.contains(static_cast<std::int64_t>(i)) ? "applied" : "skipped"},
-                           {"reason",
-                            chosen.contains(static_cast<std::int64_t>(i)) ? json(nullptr) : json("not chosen")}});
-                  const auto time = now();
-                  (*proposal)["status"] = "applied";
-                  (*proposal)["applied_at"] = time;
-                  (*proposal)["undo_until"] = time + undoWindow;
-                  (*proposal)["results"] = results;
-                  return Reply::envelope(tidyRecord(*proposal));
-              })
-        .requiresSession();
+    routes.on(
+        "POST", "/tidy/:id/apply", own<&NotesState::tidy>, "No such proposal.",
+        [](const Call &call, NotesState &, json &proposal) {
+            Issues issues;
+            const auto body = issues.objectBody(call);
+            const auto picked = body.find("suggestions");
+            const auto count = proposal.at("suggestions").size();
+            if (issues.empty() && (picked == body.end() || !picked->is_array()))
+                issues.add("invalid_type", {"suggestions"}, "\"suggestions\" must be a list of positions.");
+            else if (issues.empty()) {
+                for (std::size_t i = 0; i < picked->size(); ++i) {
+                    const auto &position = picked->at(i);
+                    if (!isWholeNumber(position) || position.get<std::int64_t>() < 0
+                        || position.get<std::size_t>() >= count)
+                        issues.add("invalid_position", {"suggestions", i}, "Not a suggestion of this proposal.");
+                }
+            }
+            if (!issues.empty())
+                return issues.reply();
+            if (proposal.at("status") != "open")
+                return Reply::failure(409, "NOTES_TIDY_NOT_OPEN", "Only an open proposal can be applied.");
+            const std::set<std::int64_t> chosen(picked->begin(), picked->end());
+            auto results = json::array();
+            for (std::size_t i = 0; i < count; ++i)
+                results.push_back(
+                    {{"index", i},
+                     {"status", chosen.contains(static_cast<std::int64_t>(i)) ? "applied" : "skipped"},
+                     {"reason", chosen.contains(static_cast<std::int64_t>(i)) ? json(nullptr) : json("not chosen")}});
+            const auto time = now();
+            proposal["status"] = "applied";
+            proposal["applied_at"] = time;
+            proposal["undo_until"] = time + undoWindow;
+            proposal["results"] = results;
+            return Reply::envelope(tidyRecord(proposal));
+        });
 
-    api.route("POST", base + "/tidy/:id/undo",
-              [state](const Call &call) {
-                  auto *proposal = recordOf(state->tidy, *call.userId, call.param("id"));
-                  if (!proposal)
-                      return notFound("No such proposal.");
-                  Issues issues;
-                  issues.objectBody(call);
-                  if (!issues.empty())
-                      return issues.reply();
-                  const auto until = proposal->value("undo_until", json(nullptr));
-                  if (proposal->at("status") != "applied" || !until.is_number_integer()
+    routes.on("POST", "/tidy/:id/undo", own<&NotesState::tidy>, "No such proposal.",
+              [](const Call &call, NotesState &, json &proposal) {
+                  if (auto refused = unlessObjectBody(call))
+                      return *refused;
+                  const auto until = proposal.value("undo_until", json(nullptr));
+                  if (proposal.at("status") != "applied" || !until.is_number_integer()
                       || now() >= until.get<std::int64_t>())
                       return Reply::failure(409, "NOTES_TIDY_UNDO_EXPIRED", "This proposal can no longer be undone.");
-                  (*proposal)["status"] = "undone";
-                  (*proposal)["undo_until"] = nullptr;
-                  return Reply::envelope(tidyRecord(*proposal));
-              })
-        .requiresSession();
+                  proposal["status"] = "undone";
+                  proposal["undo_until"] = nullptr;
+                  return Reply::envelope(tidyRecord(proposal));
+              });
 
-    api.route("POST", base + "/tidy/:id/dismiss",
-              [state](const Call &call) {
-                  auto *proposal = recordOf(state->tidy, *call.userId, call.param("id"));
-                  if (!proposal)
-                      return notFound("No such proposal.");
-                  Issues issues;
-                  issues.objectBody(call);
-                  if (!issues.empty())
-                      return issues.reply();
-                  if (proposal->at("status") != "open")
+    routes.on("POST", "/tidy/:id/dismiss", own<&NotesState::tidy>, "No such proposal.",
+              [](const Call &call, NotesState &, json &proposal) {
+                  if (auto refused = unlessObjectBody(call))
+                      return *refused;
+                  if (proposal.at("status") != "open")
                       return Reply::failure(409, "NOTES_TIDY_NOT_OPEN", "Only an open proposal can be dismissed.");
-                  (*proposal)["status"] = "dismissed";
-                  return Reply::envelope(tidyRecord(*proposal));
-              })
-        .requiresSession();
+                  proposal["status"] = "dismissed";
+                  return Reply::envelope(tidyRecord(proposal));
+              });
 
-    api.route("GET", base + "/templates/builtin",
-              [state](const Call &call) {
-                  const auto language = call.query("lang").value_or("en");
-                  const auto found = state->templates.find(language);
-                  auto list = found != state->templates.end() ? *found : state->templates.at("en");
-                  for (auto &entry : list) {
-                      const auto replaced = state->replacedTemplates.find(entry.at("key"));
-                      const Note *mine = replaced == state->replacedTemplates.end()
-                          ? nullptr
-                          : noteOf(*state, *call.userId, replaced->second);
-                      entry["replaced_by"] = mine && mine->live()
-                          ? json{{"id", mine->id}, {"title", mine->current().title}}
-                          : json(nullptr);
-                  }
-                  return Reply::envelope({{"templates", list}});
-              })
-        .requiresSession();
+    routes.add("GET", "/templates/builtin", [](const Call &call, NotesState &state) {
+        const auto language = call.query("lang").value_or("en");
+        const auto found = state.templates.find(language);
+        auto list = found != state.templates.end() ? *found : state.templates.at("en");
+        for (auto &entry : list) {
+            const auto replaced = state.replacedTemplates.find(entry.at("key"));
+            const Note *mine
+                = replaced == state.replacedTemplates.end() ? nullptr : noteOf(state, *call.userId, replaced->second);
+            entry["replaced_by"]
+                = mine && mine->live() ? json{{"id", mine->id}, {"title", mine->current().title}} : json(nullptr);
+        }
+        return Reply::envelope({{"templates", list}});
+    });
 }
 
-void addAccountRoutes(Router &api, const std::shared_ptr<NotesState> &state)
+void addAccountRoutes(const NotesRoutes &routes)
 {
-    api.route("POST", base + "/suggestions",
-              [state](const Call &call) {
-                  Issues issues;
-                  const auto body = issues.objectBody(call);
-                  const auto text = issues.empty() ? stringField(body, "body", issues) : std::nullopt;
-                  const auto platform = issues.empty() ? stringField(body, "platform", issues) : std::nullopt;
-                  const auto locale = issues.empty() ? stringField(body, "locale", issues) : std::nullopt;
-                  const auto version = issues.empty() ? stringField(body, "app_version", issues, false) : std::nullopt;
-                  if (text && Text::trimmed(*text).empty())
-                      issues.add("required", {"body"}, "The suggestion is empty.");
-                  else if (text && Text::visibleLength(Text::trimmed(*text)) > suggestionMax)
-                      issues.add("too_long", {"body"}, "A suggestion has at most 2000 characters.");
-                  if (!issues.empty())
-                      return issues.reply();
-                  state->suggestions.push_back({{"user_id", *call.userId},
-                                                {"body", *text},
-                                                {"platform", *platform},
-                                                {"locale", *locale},
-                                                {"app_version", optional(version)}});
+    routes.add("POST", "/suggestions", [](const Call &call, NotesState &state) {
+        Issues issues;
+        const auto body = issues.objectBody(call);
+        const auto text = issues.empty() ? stringField(body, "body", issues) : std::nullopt;
+        const auto platform = issues.empty() ? stringField(body, "platform", issues) : std::nullopt;
+        const auto locale = issues.empty() ? stringField(body, "locale", issues) : std::nullopt;
+        const auto version = issues.empty() ? stringField(body, "app_version", issues, false) : std::nullopt;
+        if (text && Text::trimmed(*text).empty())
+            issues.add("required", {"body"}, "The suggestion is empty.");
+        else if (text && Text::visibleLength(Text::trimmed(*text)) > suggestionMax)
+            issues.add("too_long", {"body"}, "A suggestion has at most 2000 characters.");
+        if (!issues.empty())
+            return issues.reply();
+        state.suggestions.push_back({{"user_id", *call.userId},
+                                     {"body", *text},
+                                     {"platform", *platform},
+                                     {"locale", *locale},
+                                     {"app_version", optional(version)}});
+        return Reply::noContent();
+    });
+
+    routes.add("POST", "/attachments", [](const Call &call, NotesState &state) {
+        Issues issues;
+        const auto type = call.header("content-type").value_or("");
+        const auto encodedName = call.header("x-pellar-filename").value_or("");
+        const auto filename = Encoding::percentDecode(encodedName, false);
+        if (type.empty() || type.find('/') == std::string::npos)
+            issues.add("invalid_content_type", {"content-type"}, "Give the file's media type.");
+        if (filename.empty() || !Encoding::isUtf8(filename) || filename.find('/') != std::string::npos)
+            issues.add("invalid_filename", {"x-pellar-filename"}, "Give the file's name, percent-encoded.");
+        if (call.body.empty())
+            issues.add("required", {}, "The file is empty.");
+        if (!issues.empty())
+            return issues.reply();
+        NotesState::Attachment attachment{
+            state.newId("att"), *call.userId, filename, type, call.body, static_cast<std::int64_t>(call.body.size()),
+            std::nullopt,       std::nullopt};
+        state.attachments[attachment.id] = attachment;
+        auto record = attachmentRecord(call, attachment);
+        const bool image = type.starts_with("image/");
+        record["markdown"] = (image ? "![" : "[") + filename + "](pellar:attachment/" + attachment.id + ")";
+        return Reply::envelope(record, 201);
+    });
+
+    routes.on("GET", "/attachments/:id", ownAttachment, "No such attachment.",
+              [](const Call &, NotesState &, NotesState::Attachment &attachment) {
+                  return Reply::text(200, attachment.bytes, attachment.contentType);
+              });
+
+    routes.add("GET", "/connections", [](const Call &call, NotesState &state) {
+        return Reply::envelope(
+            {{"connections", callersNewestFirst(call, state.connections, withoutOwner, "last_used_at")}});
+    });
+
+    routes.on("DELETE", "/connections/:id", own<&NotesState::connections>, "No such connection.",
+              [](const Call &call, NotesState &state, json &) {
+                  state.connections.erase(call.param("id"));
                   return Reply::noContent();
-              })
-        .requiresSession();
-
-    api.route("POST", base + "/attachments",
-              [state](const Call &call) {
-                  Issues issues;
-                  const auto type = call.header("content-type").value_or("");
-                  const auto encodedName = call.header("x-pellar-filename").value_or("");
-                  const auto filename = Encoding::percentDecode(encodedName, false);
-                  if (type.empty() || type.find('/') == std::string::npos)
-                      issues.add("invalid_content_type", {"content-type"}, "Give the file's media type.");
-                  if (filename.empty() || !Encoding::isUtf8(filename) || filename.find('/') != std::string::npos)
-                      issues.add("invalid_filename", {"x-pellar-filename"}, "Give the file's name, percent-encoded.");
-                  if (call.body.empty())
-                      issues.add("required", {}, "The file is empty.");
-                  if (!issues.empty())
-                      return issues.reply();
-                  NotesState::Attachment attachment{state->newId("att"),
-                                                    *call.userId,
-                                                    filename,
-                                                    type,
-                                                    call.body,
-                                                    static_cast<std::int64_t>(call.body.size()),
-                                                    std::nullopt,
-                                                    std::nullopt};
-                  state->attachments[attachment.id] = attachment;
-                  auto record = attachmentRecord(call, attachment);
-                  const bool image = type.starts_with("image/");
-                  record["markdown"] = (image ? "![" : "[") + filename + "](pellar:attachment/" + attachment.id + ")";
-                  return Reply::envelope(record, 201);
-              })
-        .requiresSession();
-
-    api.route("GET", base + "/attachments/:id",
-              [state](const Call &call) {
-                  const auto found = state->attachments.find(call.param("id"));
-                  if (found == state->attachments.end() || found->second.userId != *call.userId)
-                      return notFound("No such attachment.");
-                  return Reply::text(200, found->second.bytes, found->second.contentType);
-              })
-        .requiresSession();
-
-    api.route("GET", base + "/connections",
-              [state](const Call &call) {
-                  const json list = newestFirst(
-                      state->connections,
-                      [&call](const json &connection) { return connection.at("user_id") == *call.userId; },
-                      [](const json &record) { return withoutOwner(record); }, "last_used_at");
-                  return Reply::envelope({{"connections", list}});
-              })
-        .requiresSession();
-
-    api.route("DELETE", base + "/connections/:id",
-              [state](const Call &call) {
-                  if (!recordOf(state->connections, *call.userId, call.param("id")))
-                      return notFound("No such connection.");
-                  state->connections.erase(call.param("id"));
-                  return Reply::noContent();
-              })
-        .requiresSession();
+              });
 }
 
 } // namespace
@@ -1187,12 +1141,12 @@ void addNotesEndpoints(Service &service, const Fixtures &fixtures)
     auto reseed = [state, fixture] { state->seed(fixture); };
     reseed();
     service.onReset(reseed);
-    auto &api = service.api();
-    addFolderRoutes(api, state);
-    addNoteRoutes(api, state);
-    addShareRoutes(api, state);
-    addTidyRoutes(api, state);
-    addAccountRoutes(api, state);
+    const NotesRoutes routes(service.api(), state);
+    addFolderRoutes(routes);
+    addNoteRoutes(routes);
+    addShareRoutes(routes);
+    addTidyRoutes(routes);
+    addAccountRoutes(routes);
 }
 
 } // namespace PellarSample

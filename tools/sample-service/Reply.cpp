@@ -61,6 +61,30 @@ Reply Reply::noContent()
     return reply;
 }
 
+Reply Reply::refusal(int status)
+{
+    struct Refusal {
+        int status;
+        const char *code;
+        const char *message;
+    };
+    static constexpr Refusal refusals[] = {
+        {404, "NOT_FOUND", "There is no endpoint for this request."},
+        {405, "METHOD_NOT_ALLOWED", "The method is not allowed here."},
+        {408, "REQUEST_TIMEOUT", "The request head did not arrive in time."},
+        {413, "PAYLOAD_TOO_LARGE", "The request body is too large."},
+        {414, "URI_TOO_LONG", "The request's address is too long."},
+        {416, "RANGE_NOT_SATISFIABLE", "The requested range cannot be served."},
+        {417, "EXPECTATION_FAILED", "The expectation cannot be met."},
+        {431, "HEADERS_TOO_LARGE", "The request's header fields are too large."},
+    };
+    for (const auto &refusal : refusals) {
+        if (refusal.status == status)
+            return failure(status, refusal.code, refusal.message);
+    }
+    return failure(status >= 400 && status < 600 ? status : 400, "BAD_REQUEST", "The request could not be read.");
+}
+
 Reply &Reply::header(std::string name, std::string value)
 {
     headers.emplace_back(std::move(name), std::move(value));

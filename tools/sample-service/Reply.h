@@ -32,6 +32,9 @@ struct Reply final {
     static Reply json(const nlohmann::json &document, int status = 200);
     static Reply text(int status, std::string body, std::string contentType);
     static Reply noContent();
+    // The failure for a request refused before it reached an endpoint (a head
+    // too long or too slow, a body too large, what httplib cannot parse).
+    static Reply refusal(int status);
 
     Reply &header(std::string name, std::string value);
 };

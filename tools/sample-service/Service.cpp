@@ -35,6 +35,15 @@ std::string sentContentType(const std::string &contentType)
     return type == "application/json" ? "application/json; charset=utf-8" : type;
 }
 
+// Uploads say so in the platform's terms, with the limit.
+Reply bodyTooLarge(const std::string &path)
+{
+    const bool upload = path.ends_with("/attachments") || path.ends_with("/__test/upload");
+    return Reply::failure(413, upload ? "MEDIA_TOO_LARGE" : "PAYLOAD_TOO_LARGE",
+                          upload ? "The file is too large." : "The request body is too large.",
+                          {{"max_object_bytes", Call::maxUploadBytes}});
+}
+
 void write(const Reply &reply, httplib::Response &response)
 {
     response.status = reply.status;
@@ -77,9 +86,8 @@ Service::Service(Options options)
     : options_(std::move(options))
     , log_(options_.logFile)
     , api_(&tokens_)
-    , server_(std::make_unique<HttpServer>())
+    , server_(std::make_unique<HttpServer>(workerThreads))
 {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
     server_->set_keep_alive_max_count(1000);
     // httplib's default is SO_REUSEPORT, which lets a second service bind a
     // port that one is already serving and take half its connections.
@@ -105,11 +113,19 @@ Service::Service(Options options)
     server_->Delete(".*", handler);
     server_->Options(".*", handler);
     // Requests httplib itself refuses (a malformed request line, an unknown
-    // method) still get an id.
+    // method, a body past the limit) get the service's failure and an id.
+    // What follows them on the connection may be their unread rest, so the
+    // connection ends with the reply.
     server_->set_error_handler(
-        httplib::Server::HandlerWithResponse([this](const httplib::Request &, httplib::Response &response) {
-            if (!response.has_header("x-request-id"))
-                response.set_header("x-request-id", "err-" + std::to_string(++controlSeq_));
+        httplib::Server::HandlerWithResponse([](const httplib::Request &request, httplib::Response &response) {
+            if (response.has_header("x-request-id"))
+                return httplib::Server::HandlerResponse::Unhandled;
+            HttpServer::endConnection();
+            const int status = HttpServer::bodyPastLimit() ? 413 : response.status;
+            auto reply = status == 413 ? bodyTooLarge(request.path) : Reply::refusal(status);
+            reply.header("x-request-id", HttpServer::refusalId());
+            write(reply, response);
+            response.set_header("Content-Length", std::to_string(response.body.size()));
             return httplib::Server::HandlerResponse::Unhandled;
         }));
 }
@@ -129,15 +145,11 @@ void Service::reset()
 
 int Service::bind(int port)
 {
-    if (port == 0) {
-        const int bound = server_->bind_to_any_port("127.0.0.1");
-        if (bound <= 0)
-            throw std::runtime_error("cannot bind a free port on 127.0.0.1");
-        return bound;
-    }
-    if (!server_->bind_to_port("127.0.0.1", port))
-        throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port));
-    return port;
+    const int bound = server_->bind("127.0.0.1", port);
+    if (bound <= 0)
+        throw std::runtime_error(port == 0 ? std::string("cannot bind a free port on 127.0.0.1")
+                                           : "cannot bind 127.0.0.1:" + std::to_string(port));
+    return bound;
 }
 
 void Service::run()
@@ -174,7 +186,8 @@ void Service::handle(const httplib::Request &request, httplib::Response &respons
         reply = control_.dispatch(call);
     } else {
         log_.record(call);
-        reply = answer(call);
+        // A chunked body may pass the limit by less than its framing.
+        reply = call.body.size() > Call::maxUploadBytes ? bodyTooLarge(call.path) : answer(call);
     }
     reply.header("x-request-id", call.requestId);
     write(reply, response);
