@@ -198,7 +198,11 @@ void FeedColumn::sync()
     const auto &listing = m_feed.listing();
     if (listing) {
         m_rows->readerLanguage = listing->language;
+        // Rows that leave (a hidden author's, a refresh's) make Qt move the
+        // current index to a neighbour: that is no choice of the reader's.
+        m_syncingSelection = true;
         m_rows->setRows(FeedListModel::rowsFor(*listing, topic, m_model.blocked()));
+        m_syncingSelection = false;
         m_states->setCurrentWidget(m_list);
         const bool more = listing->hasMore;
         if (more && !m_spinner->isActive())
@@ -226,8 +230,12 @@ void FeedColumn::syncSelection()
     m_syncingSelection = true;
     const auto &selected = m_feed.selected();
     const int row = selected ? m_rows->rowOf(*selected) : -1;
-    if (row < 0)
+    if (row < 0) {
+        // The open article may have no row (its author hidden): no other
+        // row is current either, so that a click on any row selects it.
+        m_list->selectionModel()->clearCurrentIndex();
         m_list->selectionModel()->clearSelection();
+    }
     else if (m_list->currentIndex().row() != row)
         m_list->selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::ClearAndSelect);
     m_syncingSelection = false;

@@ -1,0 +1,212 @@
+// The reader as a reader meets it: the real main window with its real pages,
+// signed in on the sample service over loopback.
+#include "support/BulkArticles.h"
+#include "support/ModelTestSupport.h"
+
+#include <PellarX/app/ReaderApp.h>
+#include <PellarX/feed/FeedColumn.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/FeedListModel.h>
+#include <PellarX/feed/MainWindow.h>
+#include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/reading/ArticlePage.h>
+#include <PellarX/reading/ArticleView.h>
+
+#include <PellarKit/client/Defaults.h>
+#include <PellarKit/client/TokenStore.h>
+#include <PellarKit/localization/L10n.h>
+
+#include <QJsonObject>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+using namespace PellarX;
+using PellarTest::await;
+
+namespace {
+
+const QString readerToken = QStringLiteral("token-reader-1");
+const QString readerId = QStringLiteral("user-reader-1");
+
+class ReaderTest : public PellarXTest::ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        auto defaults = PellarKit::Defaults::standard();
+        for (const char *key : {"x.articleLanguage", "app.language", "readingSize"})
+            defaults.remove(QString::fromLatin1(key));
+        defaults.sync();
+        PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        ModelTest::TearDown();
+    }
+
+    void signInStored()
+    {
+        service().addToken(readerToken, readerId);
+        PellarKit::TokenStore::write(readerToken, environment());
+    }
+
+    // The reader's main window with its first page on screen and its
+    // session restored.
+    MainWindow &open()
+    {
+        app = std::make_unique<ReaderApp>(environment());
+        auto &window = app->openMainWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.feed().listing() && app->model().started(); }, 10000));
+        return window;
+    }
+
+    static std::vector<PellarKit::XArticle> articleRows(const FeedListModel &rows)
+    {
+        std::vector<PellarKit::XArticle> articles;
+        for (const auto &row : rows.rows()) {
+            if (row.kind == FeedListModel::Kind::Article)
+                articles.push_back(row.article);
+        }
+        return articles;
+    }
+
+    // Clicks an article's row as the reader does.
+    static void click(MainWindow &window, const QString &articleId)
+    {
+        auto *list = window.feedColumn()->list();
+        const auto index = window.feedColumn()->rows()->index(window.feedColumn()->rows()->rowOf(articleId));
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+    void hideOpenArticlesAuthor(bool featured);
+
+    std::unique_ptr<ReaderApp> app;
+};
+
+} // namespace
+
+// Hides the author of the open article from its page, as the reader does,
+// and checks that the article stays open and the feed pages on.
+void ReaderTest::hideOpenArticlesAuthor(bool featured)
+{
+    PellarTest::addBulkArticles(service().baseUrl(), 60);
+    signInStored();
+    auto &window = open();
+    ASSERT_FALSE(window.feed().listing()->featured.empty());
+    const auto rows = articleRows(*window.feedColumn()->rows());
+    ASSERT_GE(rows.size(), 3u);
+    // A row after another author's article, which Qt makes current when
+    // the rows from the hidden one on go.
+    const auto &all = window.feedColumn()->rows()->rows();
+    std::optional<PellarKit::XArticle> chosen;
+    for (std::size_t i = featured ? 1 : all.size() / 2; i < all.size() && !chosen; ++i) {
+        if (all[i].kind == FeedListModel::Kind::Article && all[i - 1].kind == FeedListModel::Kind::Article
+            && all[i].article.authorId != all[i - 1].article.authorId)
+            chosen = all[i].article;
+    }
+    ASSERT_TRUE(chosen);
+    const auto open = *chosen;
+    const auto &listed = window.feed().listing()->featured;
+    ASSERT_EQ(std::find(listed.begin(), listed.end(), open) != listed.end(), featured);
+    click(window, open.id);
+    ASSERT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
+    QPointer<ArticleView> view = qobject_cast<ArticleView *>(window.detail());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->state() == ArticleView::State::shown; }, 10000));
+
+    view->confirmHide();
+    auto *box = view->confirmation().box();
+    ASSERT_NE(box, nullptr);
+    box->findChild<QPushButton *>(QStringLiteral("confirmationConfirm"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->model().isBlocked(open.authorId); }, 10000));
+    QTest::qWait(100);
+
+    // The article stays open, now with the notice and its Unblock button.
+    EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
+    ASSERT_EQ(window.detail(), view.data());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (auto *button : view->findChildren<QPushButton *>()) {
+                if (button->isVisible() && button->text() == PellarKit::L("x.unblock"))
+                    return true;
+            }
+            return false;
+        },
+        5000));
+    EXPECT_EQ(window.feedColumn()->rows()->rowOf(open.id), -1);
+
+    // Paging on to the end still works.
+    auto *list = window.feedColumn()->list();
+    service().clearLog();
+    int pages = 0;
+    while (window.feed().listing()->hasMore && pages < 10) {
+        const auto before = articleRows(*window.feedColumn()->rows()).size();
+        list->scrollToBottom();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return articleRows(*window.feedColumn()->rows()).size() > before; }, 10000))
+            << "page " << pages;
+        ++pages;
+    }
+    EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
+    EXPECT_EQ(window.detail(), view.data());
+}
+
+TEST_F(ReaderTest, hidingTheOpenArticlesAuthorKeepsThatArticleOpen) { hideOpenArticlesAuthor(false); }
+
+TEST_F(ReaderTest, hidingTheOpenFeaturedArticlesAuthorKeepsThatArticleOpen) { hideOpenArticlesAuthor(true); }
+
+TEST_F(ReaderTest, aRefreshAfterFurtherPagesKeepsTheOpenArticleAndItsPages)
+{
+    PellarTest::addBulkArticles(service().baseUrl(), 60);
+    auto &window = open();
+    window.feedColumn()->list()->scrollToBottom();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().listing()->items.size() > 20; }, 10000));
+    const auto open = articleRows(*window.feedColumn()->rows()).back();
+    click(window, open.id);
+    ASSERT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
+    window.push(Route::author(open.authorId, open.authorName));
+    QPointer<QWidget> page = window.detail();
+
+    app->model().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().listing()->items.size() <= 20; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
+    EXPECT_EQ(window.detailPath().size(), 1u);
+    EXPECT_EQ(window.detail(), page.data());
+}
+
+TEST_F(ReaderTest, aPageAskedForBeforeAHideIsMergedWithoutTheHiddenAuthor)
+{
+    PellarTest::addBulkArticles(service().baseUrl(), 60);
+    signInStored();
+    auto &window = open();
+    const auto hidden = articleRows(*window.feedColumn()->rows()).front();
+    service().setFault(QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/published")},
+                                   {QStringLiteral("kind"), QStringLiteral("delay")},
+                                   {QStringLiteral("ms"), 1500},
+                                   {QStringLiteral("times"), 1}});
+    const auto before = window.feed().listing()->items.size();
+    window.feedColumn()->list()->scrollToBottom();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().loadingMore(); }, 5000));
+    await(app->model().block(hidden.authorId, hidden.authorName));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().listing()->items.size() > before; }, 10000));
+    auto *list = window.feedColumn()->list();
+    int pages = 0;
+    while (window.feed().listing()->hasMore && pages < 10) {
+        const auto count = articleRows(*window.feedColumn()->rows()).size();
+        list->scrollToBottom();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return articleRows(*window.feedColumn()->rows()).size() > count; }, 10000))
+            << "page " << pages;
+        ++pages;
+    }
+    for (const auto &article : articleRows(*window.feedColumn()->rows()))
+        EXPECT_NE(article.authorId, hidden.authorId) << article.id.toStdString();
+}
