@@ -210,3 +210,17 @@ TEST_F(ReaderTest, aPageAskedForBeforeAHideIsMergedWithoutTheHiddenAuthor)
     for (const auto &article : articleRows(*window.feedColumn()->rows()))
         EXPECT_NE(article.authorId, hidden.authorId) << article.id.toStdString();
 }
+
+TEST_F(ReaderTest, aTokenTheServiceForgotOpensOnTheFeedAndSaysTheSessionEnded)
+{
+    PellarKit::TokenStore::write(QStringLiteral("token-the-service-forgot"), environment());
+    auto &window = open();
+    EXPECT_EQ(window.feedColumn()->shownState(), QStringLiteral("list"));
+    EXPECT_FALSE(window.feed().failure());
+    EXPECT_FALSE(app->model().isSignedIn());
+    EXPECT_FALSE(PellarKit::TokenStore::read(environment()).has_value());
+    ASSERT_TRUE(app->model().toast().has_value());
+    EXPECT_EQ(app->model().toast()->message, PellarKit::L("error.session"));
+    // The update check went on without the token too.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->model().update().has_value(); }, 10000));
+}
