@@ -110,7 +110,14 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
     m_commands->install(menuBar());
     auto *backAction = new QAction(this);
     backAction->setObjectName(QStringLiteral("backCommand"));
-    backAction->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence::Back});
+    // Alt+Left, and whatever else the desktop calls Back; on Linux that is
+    // Alt+Left itself, and a key bound twice is bound to nothing.
+    QList<QKeySequence> backKeys{QKeySequence(Qt::ALT | Qt::Key_Left)};
+    for (const auto &key : QKeySequence::keyBindings(QKeySequence::Back)) {
+        if (!backKeys.contains(key))
+            backKeys.push_back(key);
+    }
+    backAction->setShortcuts(backKeys);
     connect(backAction, &QAction::triggered, this, &MainWindow::back);
     addAction(backAction);
 

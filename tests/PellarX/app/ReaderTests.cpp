@@ -17,13 +17,17 @@
 #include <PellarKit/client/TokenStore.h>
 #include <PellarKit/localization/L10n.h>
 
+#include <QAction>
 #include <QJsonObject>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+#include <QWebEngineView>
 #include <QTest>
 
+#include <map>
 #include <set>
 
 using namespace PellarX;
@@ -223,4 +227,35 @@ TEST_F(ReaderTest, aTokenTheServiceForgotOpensOnTheFeedAndSaysTheSessionEnded)
     EXPECT_EQ(app->model().toast()->message, PellarKit::L("error.session"));
     // The update check went on without the token too.
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->model().update().has_value(); }, 10000));
+}
+
+TEST_F(ReaderTest, everyShortcutOfTheWindowAndItsWebViewsIsOneKeyForOneCommandAndBackWorks)
+{
+    auto &window = open();
+    const auto first = articleRows(*window.feedColumn()->rows()).front();
+    click(window, first.id);
+    QPointer<ArticleView> view = qobject_cast<ArticleView *>(window.detail());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->state() == ArticleView::State::shown; }, 10000));
+    ASSERT_FALSE(window.findChildren<QWebEngineView *>().isEmpty());
+
+    std::map<QString, QStringList> commands;
+    for (auto *action : window.findChildren<QAction *>()) {
+        for (const auto &key : action->shortcuts())
+            commands[key.toString(QKeySequence::PortableText)].push_back(action->objectName() + u':' + action->text());
+    }
+    for (auto *shortcut : window.findChildren<QShortcut *>()) {
+        for (const auto &key : shortcut->keys())
+            commands[key.toString(QKeySequence::PortableText)].push_back(shortcut->objectName());
+    }
+    ASSERT_TRUE(commands.contains(QStringLiteral("Alt+Left")));
+    for (const auto &[key, names] : commands)
+        EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(QStringLiteral(", ")).toStdString();
+
+    // Back, from the keyboard, leaves the pushed page.
+    window.push(Route::author(first.authorId, first.authorName));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.detailPath().empty(); }, 2000));
 }
