@@ -200,7 +200,28 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::resizeEvent(QResizeEvent *event) { QMainWindow::resizeEvent(event); }
 
-void MainWindow::retranslate() { setWindowTitle(L("Pellar X")); }
+void MainWindow::retranslate() { syncTitle(); }
+
+void MainWindow::syncTitle()
+{
+    QWidget *page = m_detail->currentWidget();
+    QString title = page && page != m_nothingOpen ? page->windowTitle() : QString();
+    // A stranger's "[*]" would be read as the modified mark; doubled it is
+    // shown as it is.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title.isEmpty() ? L("Pellar X") : title);
+}
+
+void MainWindow::showPage(QWidget *page)
+{
+    connect(page, &QWidget::windowTitleChanged, this, [this, page] {
+        if (m_detail->currentWidget() == page)
+            syncTitle();
+    });
+    m_detail->addWidget(page);
+    m_detail->setCurrentWidget(page);
+    syncTitle();
+}
 
 void MainWindow::repaintColours()
 {
@@ -248,11 +269,11 @@ void MainWindow::showDetail()
     const auto &selected = m_feed->selected();
     if (!selected) {
         m_detail->setCurrentWidget(m_nothingOpen);
+        syncTitle();
         return;
     }
     m_articlePage = pageFor(Route::article(*selected));
-    m_detail->addWidget(m_articlePage);
-    m_detail->setCurrentWidget(m_articlePage);
+    showPage(m_articlePage);
 }
 
 QWidget *MainWindow::pageFor(const Route &route)
@@ -286,8 +307,7 @@ void MainWindow::push(const Route &route)
     auto *page = pageFor(route);
     m_path.push_back(route);
     m_pathPages.push_back(page);
-    m_detail->addWidget(page);
-    m_detail->setCurrentWidget(page);
+    showPage(page);
 }
 
 void MainWindow::back()
@@ -300,6 +320,7 @@ void MainWindow::back()
     m_detail->removeWidget(page);
     page->deleteLater();
     m_detail->setCurrentWidget(m_pathPages.empty() ? m_articlePage : m_pathPages.back());
+    syncTitle();
 }
 
 void MainWindow::syncSignIn()

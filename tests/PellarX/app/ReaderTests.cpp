@@ -259,3 +259,22 @@ TEST_F(ReaderTest, everyShortcutOfTheWindowAndItsWebViewsIsOneKeyForOneCommandAn
     QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.detailPath().empty(); }, 2000));
 }
+
+TEST_F(ReaderTest, theWindowIsTitledAfterTheOpenPage)
+{
+    auto &window = open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellar X"));
+    const auto first = articleRows(*window.feedColumn()->rows()).front();
+    click(window, first.id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == first.title; }, 10000))
+        << window.windowTitle().toStdString();
+
+    window.push(Route::author(first.authorId, first.authorName));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == first.authorName; }, 10000))
+        << window.windowTitle().toStdString();
+    window.back();
+    EXPECT_EQ(window.windowTitle(), first.title);
+
+    window.feed().setSelected(std::nullopt);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellar X"));
+}
