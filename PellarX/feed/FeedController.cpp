@@ -74,6 +74,13 @@ void FeedController::keyChanged(const QString &previousKey)
 {
     if (!m_started || (!previousKey.isEmpty() && previousKey == reloadKey()))
         return;
+    reload();
+}
+
+void FeedController::reload()
+{
+    if (!m_started)
+        return;
     m_keyedLoad.request_stop();
     m_keyedLoad = std::stop_source();
     loadFirstPage(m_keyedLoad.get_token(), reloadKey());

@@ -56,6 +56,10 @@ public:
 
     // The first page again, outside the keyed load (the failure view's retry).
     void retry();
+    // The first page again under the current key, in place of the keyed
+    // load in flight: the service's side of the feed changed (an author shown
+    // again). The selection stays.
+    void reload();
     // The next page, when there is one and none is on its way.
     void loadMore();
 

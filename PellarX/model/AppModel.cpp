@@ -357,6 +357,7 @@ QCoro::Task<void> AppModel::unblock(QString userId, QString name, bool quietly)
     std::erase_if(m_blocked, [&userId](const XBlockedAuthor &entry) { return entry.userId == userId; });
     ++m_blockedWrites;
     emit blockedChanged();
+    emit unblocked(userId);
     if (!quietly)
         showToast(L("pellarx.me.blocked.undone", {{"name", name}}));
 }

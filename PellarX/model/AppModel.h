@@ -120,6 +120,9 @@ signals:
     void updateChanged();
     void signInChanged();
     void toastChanged();
+    // An author is shown again: lists the service filtered for the reader
+    // lack their articles until they are loaded anew.
+    void unblocked(const QString &userId);
 
 private:
     static QCoro::Task<void> sessionExpired(QPointer<AppModel> model);

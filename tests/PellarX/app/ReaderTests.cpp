@@ -278,3 +278,27 @@ TEST_F(ReaderTest, theWindowIsTitledAfterTheOpenPage)
     window.feed().setSelected(std::nullopt);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellar X"));
 }
+
+TEST_F(ReaderTest, anAuthorShownAgainIsBackInTheFeedAndItsTopicsAndTheOpenArticleStays)
+{
+    signInStored();
+    auto &window = open();
+    const auto before = *window.feed().listing();
+    const auto rows = articleRows(*window.feedColumn()->rows());
+    const auto hidden = rows.front();
+    const auto open = *std::find_if(rows.begin(), rows.end(),
+                                    [&](const PellarKit::XArticle &a) { return a.authorId != hidden.authorId; });
+    await(app->model().block(hidden.authorId, hidden.authorName));
+    // A refresh brings the listing the service filters for the reader.
+    app->model().refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().listing()->items != before.items; }, 10000));
+    click(window, open.id);
+    QPointer<QWidget> page = window.detail();
+
+    await(app->model().unblock(hidden.authorId, hidden.authorName, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.feedColumn()->rows()->rowOf(hidden.id) >= 0; }, 10000));
+    EXPECT_EQ(window.feed().listing()->items, before.items);
+    EXPECT_EQ(window.feed().listing()->topics, before.topics);
+    EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
+    EXPECT_EQ(window.detail(), page.data());
+}
