@@ -169,6 +169,7 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
 
     connect(&model, &AppModel::versionChanged, this, [this] { m_feed->setVersion(m_model.version()); });
     connect(&model, &AppModel::unblocked, m_feed, &FeedController::reload);
+    connect(&model, &AppModel::blockedChanged, m_feed, &FeedController::hiddenAuthorsChanged);
     connect(&model, &AppModel::signInChanged, this, &MainWindow::syncSignIn);
     connect(m_feed, &FeedController::selectedChanged, this, &MainWindow::showDetail);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this,

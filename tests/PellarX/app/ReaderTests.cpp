@@ -93,6 +93,48 @@ protected:
 
     void hideOpenArticlesAuthor(bool featured);
 
+    // Every article the service lists for the reader now, page by page.
+    std::set<QString> servedFeed(const std::optional<QString> &language) const
+    {
+        std::set<QString> ids;
+        std::optional<QString> cursor;
+        do {
+            const auto page = await(app->model().reader().listing(language, std::nullopt, cursor));
+            for (const auto *list : {&page.items, &page.featured}) {
+                for (const auto &article : *list)
+                    ids.insert(article.id);
+            }
+            cursor = page.hasMore ? page.nextCursor : std::nullopt;
+        } while (cursor);
+        return ids;
+    }
+
+    // Scrolls to the end of the feed; the articles it lists then, none of
+    // them by the hidden author.
+    std::set<QString> feedToItsEnd(MainWindow &window, const QString &hiddenAuthor) const
+    {
+        auto *list = window.feedColumn()->list();
+        for (int pages = 0; window.feed().listing()->hasMore && pages < 10; ++pages) {
+            const auto count = articleRows(*window.feedColumn()->rows()).size();
+            list->scrollToBottom();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !window.feed().listing()->hasMore
+                        || articleRows(*window.feedColumn()->rows()).size() > count;
+                },
+                10000))
+                << "page " << pages;
+        }
+        EXPECT_FALSE(window.feed().listing()->hasMore);
+        EXPECT_NE(window.feedColumn()->rows()->rows().back().kind, FeedListModel::Kind::LoadMore);
+        std::set<QString> ids;
+        for (const auto &article : articleRows(*window.feedColumn()->rows())) {
+            EXPECT_NE(article.authorId, hiddenAuthor) << article.id.toStdString();
+            ids.insert(article.id);
+        }
+        return ids;
+    }
+
     std::unique_ptr<ReaderApp> app;
 };
 
@@ -149,16 +191,7 @@ void ReaderTest::hideOpenArticlesAuthor(bool featured)
     EXPECT_EQ(window.feedColumn()->rows()->rowOf(open.id), -1);
 
     // Paging on to the end still works.
-    auto *list = window.feedColumn()->list();
-    service().clearLog();
-    int pages = 0;
-    while (window.feed().listing()->hasMore && pages < 10) {
-        const auto before = articleRows(*window.feedColumn()->rows()).size();
-        list->scrollToBottom();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return articleRows(*window.feedColumn()->rows()).size() > before; }, 10000))
-            << "page " << pages;
-        ++pages;
-    }
+    EXPECT_EQ(feedToItsEnd(window, open.authorId), servedFeed(window.feed().listing()->language));
     EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
     EXPECT_EQ(window.detail(), view.data());
 }
@@ -202,17 +235,7 @@ TEST_F(ReaderTest, aPageAskedForBeforeAHideIsMergedWithoutTheHiddenAuthor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().loadingMore(); }, 5000));
     await(app->model().block(hidden.authorId, hidden.authorName));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().listing()->items.size() > before; }, 10000));
-    auto *list = window.feedColumn()->list();
-    int pages = 0;
-    while (window.feed().listing()->hasMore && pages < 10) {
-        const auto count = articleRows(*window.feedColumn()->rows()).size();
-        list->scrollToBottom();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return articleRows(*window.feedColumn()->rows()).size() > count; }, 10000))
-            << "page " << pages;
-        ++pages;
-    }
-    for (const auto &article : articleRows(*window.feedColumn()->rows()))
-        EXPECT_NE(article.authorId, hidden.authorId) << article.id.toStdString();
+    EXPECT_EQ(feedToItsEnd(window, hidden.authorId), servedFeed(window.feed().listing()->language));
 }
 
 TEST_F(ReaderTest, aTokenTheServiceForgotOpensOnTheFeedAndSaysTheSessionEnded)
@@ -301,4 +324,18 @@ TEST_F(ReaderTest, anAuthorShownAgainIsBackInTheFeedAndItsTopicsAndTheOpenArticl
     EXPECT_EQ(window.feed().listing()->topics, before.topics);
     EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
     EXPECT_EQ(window.detail(), page.data());
+}
+
+TEST_F(ReaderTest, theFeedPagesToItsEndAfterAnAuthorOfMostOfItIsHidden)
+{
+    signInStored();
+    auto &window = open();
+    const QString mira = QStringLiteral("user-mira-okafor");
+    const auto shown = articleRows(*window.feedColumn()->rows());
+    ASSERT_TRUE(window.feed().listing()->hasMore);
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto &a) { return a.authorId == mira; }));
+    await(app->model().block(mira, QStringLiteral("Mira Okafor")));
+    // The cursor the feed holds counted her articles, which the service now
+    // leaves out.
+    EXPECT_EQ(feedToItsEnd(window, mira), servedFeed(window.feed().listing()->language));
 }
