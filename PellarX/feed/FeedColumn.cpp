@@ -133,6 +133,13 @@ FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QStr
         if (id.isValid())
             m_feed.setSelected(id.toString());
     });
+    // The open article may have no row (its author hidden) while another row
+    // is current: a click on that row selects it all the same.
+    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const auto id = index.data(FeedListModel::IdRole);
+        if (id.isValid())
+            m_feed.setSelected(id.toString());
+    });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedColumn::askForMoreWhenVisible);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [this] { QTimer::singleShot(0, this, &FeedColumn::askForMoreWhenVisible); });
@@ -230,12 +237,8 @@ void FeedColumn::syncSelection()
     m_syncingSelection = true;
     const auto &selected = m_feed.selected();
     const int row = selected ? m_rows->rowOf(*selected) : -1;
-    if (row < 0) {
-        // The open article may have no row (its author hidden): no other
-        // row is current either, so that a click on any row selects it.
-        m_list->selectionModel()->clearCurrentIndex();
+    if (row < 0)
         m_list->selectionModel()->clearSelection();
-    }
     else if (m_list->currentIndex().row() != row)
         m_list->selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::ClearAndSelect);
     m_syncingSelection = false;

@@ -194,6 +194,12 @@ void ReaderTest::hideOpenArticlesAuthor(bool featured)
     EXPECT_EQ(feedToItsEnd(window, open.authorId), servedFeed(window.feed().listing()->language));
     EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
     EXPECT_EQ(window.detail(), view.data());
+
+    // A click opens any row, the one Qt made current when hers went too.
+    const auto current = window.feedColumn()->list()->currentIndex().data(FeedListModel::IdRole).toString();
+    ASSERT_FALSE(current.isEmpty());
+    click(window, current);
+    EXPECT_EQ(window.feed().selected().value_or(QString()).toStdString(), current.toStdString());
 }
 
 TEST_F(ReaderTest, hidingTheOpenArticlesAuthorKeepsThatArticleOpen) { hideOpenArticlesAuthor(false); }
