@@ -149,8 +149,9 @@ QCoro::Task<void> FeedController::loadNextPage()
                 co_return;
             const auto known = merged ? merged->items.size() : base.items.size();
             merged = Feed::merged(merged ? *merged : base, page);
-            // A walk from the start passes pages already listed.
-            if (merged->items.size() > known || !page.hasMore || !page.nextCursor)
+            // A walk from the start passes pages already listed (and stops
+            // where a cursor would lead back to the same page).
+            if (merged->items.size() > known || !page.hasMore || !page.nextCursor || page.nextCursor == cursor)
                 break;
             cursor = page.nextCursor;
         }
