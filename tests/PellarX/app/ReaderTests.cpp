@@ -7,10 +7,9 @@
 #include <PellarX/feed/FeedColumn.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/FeedListModel.h>
-#include <PellarX/feed/MainWindow.h>
 #include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/feed/MainWindow.h>
 #include <PellarX/model/AppModel.h>
-#include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
 
 #include <PellarKit/client/Defaults.h>
@@ -24,8 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QWebEngineView>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <map>
 #include <set>
