@@ -44,6 +44,14 @@ struct BlockedList {
     }
 };
 
+// The reads that signed-out readers make as well.
+APIClient::RequestOptions publicCall()
+{
+    APIClient::RequestOptions options;
+    options.signInOptional = true;
+    return options;
+}
+
 } // namespace
 
 PellarXService::PellarXService(std::shared_ptr<APIClient> client)
@@ -82,7 +90,7 @@ QCoro::Task<XListing> PellarXService::listing(std::optional<QString> language, s
                                               std::optional<QString> cursor, std::stop_token stop) const
 {
     const QString path = listingPath(language, topic, cursor);
-    auto reply = co_await m_client->pagedRequest<Listed>(path, std::move(stop));
+    auto reply = co_await m_client->pagedRequest<Listed>(path, std::move(stop), true);
     XListing listing{std::move(reply.payload.items),
                      std::move(reply.payload.language),
                      std::move(reply.payload.missed),
@@ -96,13 +104,13 @@ QCoro::Task<XListing> PellarXService::listing(std::optional<QString> language, s
 QCoro::Task<XArticleDetail> PellarXService::article(QString id, std::stop_token stop) const
 {
     const QString path = m_client->appPath(u"/notes/published/"_s + APIClient::pathSegment(id));
-    co_return co_await m_client->request<XArticleDetail>(u"GET"_s, path, {}, std::move(stop));
+    co_return co_await m_client->request<XArticleDetail>(u"GET"_s, path, publicCall(), std::move(stop));
 }
 
 QCoro::Task<XAuthorPage> PellarXService::author(QString id, std::optional<QString> cursor, std::stop_token stop) const
 {
     const QString path = authorPath(id, cursor);
-    auto reply = co_await m_client->pagedRequest<AuthorPayload>(path, std::move(stop));
+    auto reply = co_await m_client->pagedRequest<AuthorPayload>(path, std::move(stop), true);
     XAuthorPage page{std::move(reply.payload.author), std::move(reply.payload.items), std::move(reply.nextCursor),
                      reply.hasMore};
     co_return page;
@@ -122,7 +130,7 @@ QCoro::Task<void> PellarXService::countRead(QString id, std::stop_token stop) co
     try {
         const QString path
             = m_client->appPath(u"/notes/published/"_s + APIClient::pathSegment(id) + u"/read?via=app"_s);
-        co_await m_client->request<EmptyBody>(u"GET"_s, path, {}, std::move(stop));
+        co_await m_client->request<EmptyBody>(u"GET"_s, path, publicCall(), std::move(stop));
     } catch (...) {
         // Read counts are best effort.
     }
@@ -133,7 +141,7 @@ QCoro::Task<XGetPellar> PellarXService::getPellar(XPellarEntry from, bool opened
     QString path = m_client->appPath(u"/notes/get-pellar?from="_s + from.rawValue());
     if (opened)
         path += u"&opened=true"_s;
-    co_return co_await m_client->request<XGetPellar>(u"GET"_s, path, {}, std::move(stop));
+    co_return co_await m_client->request<XGetPellar>(u"GET"_s, path, publicCall(), std::move(stop));
 }
 
 QCoro::Task<std::vector<XBlockedAuthor>> PellarXService::blocked(std::stop_token stop) const

@@ -293,6 +293,7 @@ APIClient::Prepared APIClient::prepare(const State &state, const QString &method
 {
     Prepared prepared;
     prepared.token = state.token ? state.token() : std::nullopt;
+    prepared.signInOptional = options.signInOptional;
     prepared.method = method.toUtf8();
     prepared.request = baseRequest(state.environment, path, prepared.token, state.timeouts.standard);
     for (const auto &[name, value] : options.headers)
@@ -446,6 +447,13 @@ QCoro::Task<APIClient::RawReply> APIClient::sendOn(StateRef state, Prepared prep
             }
             if (hook)
                 co_await hook();
+        }
+        // The token, not the call, was refused: without it the call is one
+        // any signed-out reader may make. Once, as the retry carries none.
+        if (prepared.signInOptional) {
+            prepared.request.setRawHeader("authorization", QByteArray());
+            prepared.token.reset();
+            co_return co_await sendOn(std::move(state), std::move(prepared), rawBytes, std::move(stop));
         }
     }
 

@@ -34,7 +34,9 @@ namespace PellarKit {
 // environment's API base, adds the client, authorisation, accept and language
 // headers, sends on the shared network manager, turns error replies into
 // APIError, tells the application when the current token has expired, and
-// decodes the reply. It keeps no cache and never retries.
+// decodes the reply. It keeps no cache and retries only one thing: a call
+// that needs no sign-in, refused for a token that has expired, is sent once
+// more without it.
 //
 // Calls run as coroutines on the thread that owns the network manager (the
 // main thread). A stop of the given token aborts the transfer and the call
@@ -73,6 +75,9 @@ public:
         std::optional<JSONValue> body;
         Headers headers;
         bool envelope = true;
+        // The call answers signed-out readers too (public articles, the
+        // release record): a 401 for the token it carried is not its end.
+        bool signInOptional = false;
     };
 
     // A built request, before it is sent.
@@ -81,6 +86,7 @@ public:
         QByteArray method;
         QByteArray body;
         std::optional<QString> token; // the token that went into the request
+        bool signInOptional = false;
     };
 
     struct RawReply {
@@ -151,9 +157,10 @@ public:
     }
 
     template <typename T>
-    QCoro::Task<Envelopes::PagedPayload<T>> pagedRequest(QString path, std::stop_token stop = {}) const
+    QCoro::Task<Envelopes::PagedPayload<T>> pagedRequest(QString path, std::stop_token stop = {},
+                                                         bool signInOptional = false) const
     {
-        return pagedRequestOn<T>(m_state, std::move(path), std::move(stop));
+        return pagedRequestOn<T>(m_state, std::move(path), std::move(stop), signInOptional);
     }
 
     // GET of an absolute http or https address with no service headers at
@@ -212,9 +219,12 @@ private:
     }
 
     template <typename T>
-    static QCoro::Task<Envelopes::PagedPayload<T>> pagedRequestOn(StateRef state, QString path, std::stop_token stop)
+    static QCoro::Task<Envelopes::PagedPayload<T>> pagedRequestOn(StateRef state, QString path, std::stop_token stop,
+                                                                  bool signInOptional)
     {
-        auto prepared = prepare(*state, QString::fromLatin1("GET"), path, {});
+        RequestOptions options;
+        options.signInOptional = signInOptional;
+        auto prepared = prepare(*state, QString::fromLatin1("GET"), path, options);
         auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
         co_return Envelopes::pagedPayload<T>(reply.body);
     }

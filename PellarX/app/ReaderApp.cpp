@@ -28,6 +28,20 @@
 
 namespace PellarX {
 
+namespace {
+
+// A reading page keeps its title in its windowTitle, which the main window
+// shows while the page is on top.
+template <typename Page>
+void titledAfter(Page &page)
+{
+    const auto sync = [&page] { page.setWindowTitle(page.title()); };
+    QObject::connect(&page, &Page::titleChanged, &page, sync);
+    sync();
+}
+
+} // namespace
+
 ReaderApp::ReaderApp()
     : ReaderApp(PellarKit::ServerEnvironment::production())
 {
@@ -82,12 +96,14 @@ MainWindow &ReaderApp::openMainWindow()
         hooks.articlePage = [this, navigate, back](const QString &id, QWidget *parent) -> QWidget * {
             auto *view = new ArticleView(*m_model, id, navigate, parent);
             view->setBack(back);
+            titledAfter(*view);
             return view;
         };
         hooks.authorPage
             = [this, navigate, back](const QString &id, const QString &name, QWidget *parent) -> QWidget * {
             auto *view = new AuthorView(*m_model, id, name, navigate, parent);
             view->setBack(back);
+            titledAfter(*view);
             return view;
         };
         m_main = new MainWindow(*m_model, std::move(hooks));

@@ -133,6 +133,13 @@ FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QStr
         if (id.isValid())
             m_feed.setSelected(id.toString());
     });
+    // The open article may have no row (its author hidden) while another row
+    // is current: a click on that row selects it all the same.
+    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const auto id = index.data(FeedListModel::IdRole);
+        if (id.isValid())
+            m_feed.setSelected(id.toString());
+    });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedColumn::askForMoreWhenVisible);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [this] { QTimer::singleShot(0, this, &FeedColumn::askForMoreWhenVisible); });
@@ -198,7 +205,11 @@ void FeedColumn::sync()
     const auto &listing = m_feed.listing();
     if (listing) {
         m_rows->readerLanguage = listing->language;
+        // Rows that leave (a hidden author's, a refresh's) make Qt move the
+        // current index to a neighbour: that is no choice of the reader's.
+        m_syncingSelection = true;
         m_rows->setRows(FeedListModel::rowsFor(*listing, topic, m_model.blocked()));
+        m_syncingSelection = false;
         m_states->setCurrentWidget(m_list);
         const bool more = listing->hasMore;
         if (more && !m_spinner->isActive())

@@ -74,6 +74,13 @@ void FeedController::keyChanged(const QString &previousKey)
 {
     if (!m_started || (!previousKey.isEmpty() && previousKey == reloadKey()))
         return;
+    reload();
+}
+
+void FeedController::reload()
+{
+    if (!m_started)
+        return;
     m_keyedLoad.request_stop();
     m_keyedLoad = std::stop_source();
     loadFirstPage(m_keyedLoad.get_token(), reloadKey());
@@ -83,6 +90,8 @@ void FeedController::retry() { loadFirstPage({}, reloadKey()); }
 
 void FeedController::loadMore() { loadNextPage(); }
 
+void FeedController::hiddenAuthorsChanged() { ++m_hiddenChanges; }
+
 QCoro::Task<void> FeedController::loadFirstPage(std::stop_token stop, QString key)
 {
     QPointer<FeedController> self(this);
@@ -90,6 +99,7 @@ QCoro::Task<void> FeedController::loadFirstPage(std::stop_token stop, QString ke
     const auto language = Feed::requestLanguage(
         m_languageChoice, m_hooks.systemLanguage ? m_hooks.systemLanguage() : QStringLiteral("en"));
     const auto topic = m_topic;
+    const auto hidden = m_hiddenChanges;
     std::optional<PellarKit::XListing> page;
     std::exception_ptr error;
     try {
@@ -107,6 +117,7 @@ QCoro::Task<void> FeedController::loadFirstPage(std::stop_token stop, QString ke
         m_listing = std::move(*page);
         m_failure = nullptr;
         ++m_generation;
+        m_cursorHidden = hidden;
     } else if (!m_listing) {
         m_failure = error;
     } else {
@@ -126,19 +137,34 @@ QCoro::Task<void> FeedController::loadNextPage()
     emit changed();
     const auto base = *m_listing;
     const auto generation = m_generation;
+    const auto hidden = m_hiddenChanges;
     const auto topic = m_topic;
     const auto reader = m_reader;
-    std::optional<PellarKit::XListing> page;
+    auto cursor = m_cursorHidden == hidden ? base.nextCursor : std::nullopt;
+    std::optional<PellarKit::XListing> merged;
     try {
-        page = co_await reader.listing(base.language, topic, base.nextCursor);
+        for (;;) {
+            const auto page = co_await reader.listing(base.language, topic, cursor);
+            if (!self)
+                co_return;
+            const auto known = merged ? merged->items.size() : base.items.size();
+            merged = Feed::merged(merged ? *merged : base, page);
+            // A walk from the start passes pages already listed (and stops
+            // where a cursor would lead back to the same page).
+            if (merged->items.size() > known || !page.hasMore || !page.nextCursor || page.nextCursor == cursor)
+                break;
+            cursor = page.nextCursor;
+        }
     } catch (...) {
         // A failed further page ends quietly; the row asks again when it is
         // next shown.
     }
     if (!self)
         co_return;
-    if (page && generation == m_generation)
-        m_listing = Feed::merged(base, *page);
+    if (merged && generation == m_generation) {
+        m_listing = std::move(*merged);
+        m_cursorHidden = hidden;
+    }
     m_loadingMore = false;
     emit changed();
 }

@@ -56,8 +56,17 @@ public:
 
     // The first page again, outside the keyed load (the failure view's retry).
     void retry();
+    // The first page again under the current key, in place of the keyed
+    // load in flight: the service's side of the feed changed (an author shown
+    // again). The selection stays.
+    void reload();
     // The next page, when there is one and none is on its way.
     void loadMore();
+    // The service leaves the reader's hidden authors out of its pages, and
+    // its cursors count what it leaves out: once they change, a cursor given
+    // before means nothing, and the next further page walks the feed again
+    // from its start, merging as ever, until it brings articles not listed.
+    void hiddenAuthorsChanged();
 
 signals:
     // Anything above changed; views re-read what they show.
@@ -84,6 +93,10 @@ private:
     // Counts first pages applied: a further page asked for under an older
     // listing is dropped instead of being merged into a newer one.
     std::uint64_t m_generation = 0;
+    // Counts changes of the hidden authors; the listing's cursor was given
+    // under m_cursorHidden of them.
+    std::uint64_t m_hiddenChanges = 0;
+    std::uint64_t m_cursorHidden = 0;
 };
 
 } // namespace PellarX

@@ -12,6 +12,7 @@
 #include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/ReadingSettings.h>
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -87,6 +88,14 @@ FeedRowDelegate::FeedRowDelegate(const FeedListModel &model, Context context, QO
     , m_model(model)
     , m_context(std::move(context))
 {
+    // Another reading face wraps the titles anew: the list places its rows
+    // again, or they would keep the heights of the old face.
+    connect(&ReadingSettings::shared(), &ReadingSettings::readingFontChanged, this, [this] {
+        if (auto *view = qobject_cast<QAbstractItemView *>(this->parent())) {
+            view->doItemsLayout();
+            view->viewport()->update();
+        }
+    });
 }
 
 QSize FeedRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -110,7 +110,14 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
     m_commands->install(menuBar());
     auto *backAction = new QAction(this);
     backAction->setObjectName(QStringLiteral("backCommand"));
-    backAction->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence::Back});
+    // Alt+Left, and whatever else the desktop calls Back; on Linux that is
+    // Alt+Left itself, and a key bound twice is bound to nothing.
+    QList<QKeySequence> backKeys{QKeySequence(Qt::ALT | Qt::Key_Left)};
+    for (const auto &key : QKeySequence::keyBindings(QKeySequence::Back)) {
+        if (!backKeys.contains(key))
+            backKeys.push_back(key);
+    }
+    backAction->setShortcuts(backKeys);
     connect(backAction, &QAction::triggered, this, &MainWindow::back);
     addAction(backAction);
 
@@ -161,6 +168,8 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
     syncToast();
 
     connect(&model, &AppModel::versionChanged, this, [this] { m_feed->setVersion(m_model.version()); });
+    connect(&model, &AppModel::unblocked, m_feed, &FeedController::reload);
+    connect(&model, &AppModel::blockedChanged, m_feed, &FeedController::hiddenAuthorsChanged);
     connect(&model, &AppModel::signInChanged, this, &MainWindow::syncSignIn);
     connect(m_feed, &FeedController::selectedChanged, this, &MainWindow::showDetail);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this,
@@ -193,7 +202,28 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::resizeEvent(QResizeEvent *event) { QMainWindow::resizeEvent(event); }
 
-void MainWindow::retranslate() { setWindowTitle(L("Pellar X")); }
+void MainWindow::retranslate() { syncTitle(); }
+
+void MainWindow::syncTitle()
+{
+    QWidget *page = m_detail->currentWidget();
+    QString title = page && page != m_nothingOpen ? page->windowTitle() : QString();
+    // A stranger's "[*]" would be read as the modified mark; doubled it is
+    // shown as it is.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title.isEmpty() ? L("Pellar X") : title);
+}
+
+void MainWindow::showPage(QWidget *page)
+{
+    connect(page, &QWidget::windowTitleChanged, this, [this, page] {
+        if (m_detail->currentWidget() == page)
+            syncTitle();
+    });
+    m_detail->addWidget(page);
+    m_detail->setCurrentWidget(page);
+    syncTitle();
+}
 
 void MainWindow::repaintColours()
 {
@@ -241,11 +271,11 @@ void MainWindow::showDetail()
     const auto &selected = m_feed->selected();
     if (!selected) {
         m_detail->setCurrentWidget(m_nothingOpen);
+        syncTitle();
         return;
     }
     m_articlePage = pageFor(Route::article(*selected));
-    m_detail->addWidget(m_articlePage);
-    m_detail->setCurrentWidget(m_articlePage);
+    showPage(m_articlePage);
 }
 
 QWidget *MainWindow::pageFor(const Route &route)
@@ -279,8 +309,7 @@ void MainWindow::push(const Route &route)
     auto *page = pageFor(route);
     m_path.push_back(route);
     m_pathPages.push_back(page);
-    m_detail->addWidget(page);
-    m_detail->setCurrentWidget(page);
+    showPage(page);
 }
 
 void MainWindow::back()
@@ -293,6 +322,7 @@ void MainWindow::back()
     m_detail->removeWidget(page);
     page->deleteLater();
     m_detail->setCurrentWidget(m_pathPages.empty() ? m_articlePage : m_pathPages.back());
+    syncTitle();
 }
 
 void MainWindow::syncSignIn()

@@ -58,6 +58,10 @@ public:
     QWidget *detail() const;
     QDialog *signInSheet() const { return m_sheet; }
 
+    // The window is titled after the page on top of the detail column (its
+    // windowTitle, which the page keeps to its own title), or after the
+    // program while none is open or the page has no title yet.
+    //
     // The pages above the selected article; choosing another article, or
     // none, empties it. Pages push; Back (Alt+Left) pops.
     const std::vector<Route> &detailPath() const { return m_path; }
@@ -74,6 +78,8 @@ private:
     void showDetail();
     QWidget *pageFor(const Route &route);
     void syncSignIn();
+    void syncTitle();
+    void showPage(QWidget *page);
 
     AppModel &m_model;
     Hooks m_hooks;

@@ -80,6 +80,9 @@ QCoro::Task<void> AppModel::sessionExpired(QPointer<AppModel> model)
     model->setUser(std::nullopt);
     model->setBlocked({});
     model->setAuthor(std::nullopt);
+    // Calls that need no sign-in go on without the token and succeed: this
+    // is where the reader hears that the session is over.
+    model->showToast(L("error.session"));
 }
 
 void AppModel::setStarted(bool started)
@@ -92,6 +95,7 @@ void AppModel::setStarted(bool started)
 
 void AppModel::setUser(const std::optional<SessionUser> &user)
 {
+    ++m_sessionChanges;
     if (m_user == user)
         return;
     m_user = user;
@@ -101,6 +105,11 @@ void AppModel::setUser(const std::optional<SessionUser> &user)
 void AppModel::setBlocked(const std::vector<XBlockedAuthor> &blocked)
 {
     ++m_blockedWrites;
+    storeBlocked(blocked);
+}
+
+void AppModel::storeBlocked(const std::vector<XBlockedAuthor> &blocked)
+{
     if (m_blocked == blocked)
         return;
     m_blocked = blocked;
@@ -110,6 +119,11 @@ void AppModel::setBlocked(const std::vector<XBlockedAuthor> &blocked)
 void AppModel::setAuthor(const std::optional<Author> &author)
 {
     ++m_authorWrites;
+    storeAuthor(author);
+}
+
+void AppModel::storeAuthor(const std::optional<Author> &author)
+{
     if (m_author == author)
         return;
     m_author = author;
@@ -174,6 +188,7 @@ QCoro::Task<void> AppModel::start()
         setStarted(true);
         co_return;
     }
+    const auto restore = ++m_sessionChanges;
     std::optional<SessionInfo> session;
     bool failed = false;
     try {
@@ -184,6 +199,12 @@ QCoro::Task<void> AppModel::start()
     }
     if (!self)
         co_return;
+    // A sign-in, a sign-out or a newer restore came first: what this one
+    // learnt is about a session that is no longer the reader's.
+    if (m_sessionChanges != restore) {
+        setStarted(true);
+        co_return;
+    }
     if (failed) {
         // Offline: stay signed in on the stored token until the service says
         // otherwise. Nothing is known of the user yet.
@@ -216,23 +237,25 @@ QCoro::Task<void> AppModel::loadAccount()
     if (!isSignedIn())
         co_return;
     QPointer<AppModel> self(this);
+    const auto load = ++m_accountLoads;
     const auto blockedWrites = m_blockedWrites;
     const auto authorWrites = m_authorWrites;
     // Both requests are in flight before the first result is awaited.
     auto blockedLoad = blockedOrNothing(m_reader);
     auto authorLoad = authorOrNothing(m_notes);
     auto blocked = co_await std::move(blockedLoad);
-    if (self && blocked && isSignedIn() && m_blockedWrites == blockedWrites)
-        setBlocked(*blocked);
+    if (self && blocked && isSignedIn() && m_accountLoads == load && m_blockedWrites == blockedWrites)
+        storeBlocked(*blocked);
     auto author = co_await std::move(authorLoad);
-    if (self && author && isSignedIn() && m_authorWrites == authorWrites)
-        setAuthor(*author);
+    if (self && author && isSignedIn() && m_accountLoads == load && m_authorWrites == authorWrites)
+        storeAuthor(*author);
 }
 
 QCoro::Task<void> AppModel::signIn(QString token, std::optional<QString> email)
 {
     QPointer<AppModel> self(this);
     const auto environment = m_environment;
+    ++m_sessionChanges;
     TokenStore::write(token, environment);
     auto notes = m_notes;
     const auto session = co_await notes.session();
@@ -334,6 +357,7 @@ QCoro::Task<void> AppModel::unblock(QString userId, QString name, bool quietly)
     std::erase_if(m_blocked, [&userId](const XBlockedAuthor &entry) { return entry.userId == userId; });
     ++m_blockedWrites;
     emit blockedChanged();
+    emit unblocked(userId);
     if (!quietly)
         showToast(L("pellarx.me.blocked.undone", {{"name", name}}));
 }
@@ -354,8 +378,10 @@ QCoro::Task<void> AppModel::checkForUpdate()
     auto client = m_client;
     std::optional<Distribution::Release> release;
     try {
+        APIClient::RequestOptions options;
+        options.signInOptional = true;
         release = co_await client->request<Distribution::Release>(
-            QStringLiteral("GET"), client->appPath(QStringLiteral("/notes/mac/pellarx")));
+            QStringLiteral("GET"), client->appPath(QStringLiteral("/notes/mac/pellarx")), options);
     } catch (const std::exception &error) {
         qCDebug(lcModel) << "update check failed:" << error.what();
     }

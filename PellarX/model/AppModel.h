@@ -120,11 +120,17 @@ signals:
     void updateChanged();
     void signInChanged();
     void toastChanged();
+    // An author is shown again: lists the service filtered for the reader
+    // lack their articles until they are loaded anew.
+    void unblocked(const QString &userId);
 
 private:
     static QCoro::Task<void> sessionExpired(QPointer<AppModel> model);
     static QCoro::Task<void> runBlock(QPointer<AppModel> model, QString userId, QString name);
     void setStarted(bool started);
+    // What a reload brings; unlike the setters, no write of the reader's.
+    void storeBlocked(const std::vector<PellarKit::XBlockedAuthor> &blocked);
+    void storeAuthor(const std::optional<PellarKit::Author> &author);
     void setUpdate(const Distribution::Release &release);
     // Without a Secret Service the token lives only as long as the program;
     // the reader hears so after each sign-in, once the toasts of what the
@@ -145,11 +151,17 @@ private:
     std::optional<SignInRequest> m_signIn;
     std::optional<Toast> m_toast;
     bool m_notRememberedPending = false;
-    // Bumped by every write of blocked and author: a reload that started
-    // before a newer write (an unblock, a rename, a sign-out) is stale and
-    // must not bring the old value back.
+    // Bumped by the reader's own writes of blocked and author (a hide, an
+    // unblock, a rename, a sign-out), not by what a reload brings: a reload
+    // that started before such a write must not bring the old value back.
     std::uint64_t m_blockedWrites = 0;
     std::uint64_t m_authorWrites = 0;
+    // Numbers the account reloads: only the newest one started may write, so
+    // of two overlapping reloads the later reply wins.
+    std::uint64_t m_accountLoads = 0;
+    // Bumped by each restore, sign-in and change of the user: a restore that
+    // sees another number when its reply comes has been overtaken.
+    std::uint64_t m_sessionChanges = 0;
 };
 
 } // namespace PellarX

@@ -216,6 +216,49 @@ TEST_F(APIClientHttp, sessionExpiredRunsOnceForTheCurrentTokenOnly)
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(APIClientHttp, aCallThatNeedsNoSignInIsSentOnceMoreWithoutAnExpiredToken)
+{
+    auto client = makeClient();
+    int expired = 0;
+    client->onSessionExpired([this, &expired]() -> QCoro::Task<void> {
+        ++expired;
+        token.reset();
+        co_return;
+    });
+    const auto sent = [this](const QString &path) {
+        std::vector<std::optional<QString>> authorizations;
+        for (const auto &request : service().requests()) {
+            if (request.target.startsWith(path))
+                authorizations.push_back(request.headers.contains(QStringLiteral("authorization"))
+                                             ? std::optional(request.headers.value(QStringLiteral("authorization")))
+                                             : std::nullopt);
+        }
+        return authorizations;
+    };
+    APIClient::RequestOptions signInOptional;
+    signInOptional.signInOptional = true;
+
+    // A public article: the service refuses any token it does not know.
+    const QString article = client->appPath(QStringLiteral("/notes/published/art-notes-search-engine"));
+    token = QStringLiteral("stale");
+    const auto found = run(client->request<JSONValue>(QStringLiteral("GET"), article, signInOptional));
+    EXPECT_EQ(found[QStringLiteral("id")].stringValue(), QStringLiteral("art-notes-search-engine"));
+    EXPECT_EQ(expired, 1);
+    EXPECT_EQ(sent(article), (std::vector<std::optional<QString>>{QStringLiteral("Bearer stale"), std::nullopt}));
+
+    // A call that needs the session fails as before, sent once; one that may
+    // go without it but is refused anyway is not sent a third time.
+    for (const auto &[options, times] : {std::pair{APIClient::RequestOptions{}, std::size_t{1}},
+                                         std::pair{signInOptional, std::size_t{2}}}) {
+        service().clearLog();
+        token = QStringLiteral("stale");
+        EXPECT_EQ(errorOf(client->request<JSONValue>(QStringLiteral("GET"), testPath("private"), options)).status(),
+                  401);
+        EXPECT_EQ(sent(testPath("private")).size(), times);
+    }
+    EXPECT_EQ(expired, 3);
+}
+
 TEST_F(APIClientHttp, pagingReachesTheEndWithoutDuplicates)
 {
     auto client = makeClient();

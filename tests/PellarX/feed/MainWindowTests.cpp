@@ -2,6 +2,7 @@
 
 #include <PellarX/model/AppModel.h>
 #include <PellarX/app/LanguageWatcher.h>
+#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/ReadingSettings.h>
 #include <PellarX/settings/SettingsActions.h>
 #include <PellarX/settings/SettingsWindow.h>
@@ -128,8 +129,13 @@ TEST_F(MainWindowTest, opensAtItsSizeWithThreeColumnsWithinTheirWidths)
     EXPECT_EQ(listingTargets().size(), 1u);
 }
 
-TEST_F(MainWindowTest, feedRowsFollowTheColumnsWidthAndNeverOverlap)
+TEST_F(MainWindowTest, feedRowsFollowTheColumnsWidthAndTheReadingFontWithoutOverlapsOrGaps)
 {
+    ReadingFonts::registerReadingFonts();
+    // Every language, so that titles of every script are laid out.
+    auto defaults = PellarKit::Defaults::standard();
+    defaults.set(QStringLiteral("x.articleLanguage"), QStringLiteral("all"));
+    defaults.sync();
     auto &w = open();
     QListView *list = w.feedColumn()->list();
     const auto rowsFitTheirTexts = [&] {
@@ -139,19 +145,29 @@ TEST_F(MainWindowTest, feedRowsFollowTheColumnsWidthAndNeverOverlap)
             const QRect row = list->visualRect(list->model()->index(i, 0));
             const QRect next = list->visualRect(list->model()->index(i + 1, 0));
             option.rect = QRect(0, 0, list->viewport()->width(), 0);
-            if (row.isEmpty() || next.top() < row.bottom() + 1
+            if (row.isEmpty() || next.top() != row.bottom() + 1
                 || row.height() != list->itemDelegate()->sizeHint(option, list->model()->index(i, 0)).height())
                 return false;
         }
         return true;
     };
     ASSERT_TRUE(QTest::qWaitFor(rowsFitTheirTexts, 2000));
-    for (const int width : {300, 480, 340}) {
+    // The last width is one where the two reading faces wrap some titles
+    // differently.
+    for (const int width : {300, 480, 420}) {
         auto sizes = w.splitter()->sizes();
         sizes[2] += sizes[1] - width;
         sizes[1] = width;
         w.splitter()->setSizes(sizes);
         EXPECT_TRUE(QTest::qWaitFor(rowsFitTheirTexts, 2000)) << width;
+    }
+    // Another reading face wraps some titles to other line counts.
+    auto &settings = ReadingSettings::shared();
+    const ReadingFont before = settings.readingFont();
+    const ReadingFont other = before == ReadingFont::classic ? ReadingFont::clear : ReadingFont::classic;
+    for (const ReadingFont font : {other, before}) {
+        settings.setReadingFont(font);
+        EXPECT_TRUE(QTest::qWaitFor(rowsFitTheirTexts, 2000)) << font.rawValue().toStdString();
     }
 }
 

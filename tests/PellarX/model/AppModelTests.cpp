@@ -9,12 +9,15 @@
 
 #include <QCoroTimer>
 #include <QJsonObject>
+#include <PellarKit/articles/PellarXService.h>
+#include <PellarKit/client/APIClient.h>
 #include <QSignalSpy>
 
 using namespace PellarX;
 using namespace PellarKit;
 using PellarTest::await;
 using PellarXTest::ModelTest;
+using PellarXTest::Running;
 
 namespace {
 
@@ -121,6 +124,60 @@ TEST_F(AppModelTest, startWhileTheServiceFailsKeepsAProvisionalUser)
         EXPECT_EQ(TokenStore::read(environment), readerToken);
         TokenStore::clear(environment);
     }
+}
+
+TEST_F(AppModelTest, aRestoreOvertakenByASignInChangesNothing)
+{
+    // The launch restore waits on a token the service has forgotten (its
+    // late answer a 401) or on a service that fails late.
+    for (const char *late : {R"({"path": "/v1/apps/pellar/auth/session", "kind": "delay", "ms": 600, "times": 1})",
+                             R"({"path": "/v1/apps/pellar/auth/session", "kind": "stall", "ms": 600, "times": 1})"}) {
+        SCOPED_TRACE(late);
+        service().reset();
+        TokenStore::write(QStringLiteral("token-the-service-forgot"), environment());
+        service().setFault(QByteArray(late));
+        AppModel model(environment());
+        Running restore(model.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(QStringLiteral("GET"), QStringLiteral("/auth/session")).empty(); }));
+
+        service().addToken(readerToken, readerId);
+        await(model.signIn(readerToken, std::nullopt));
+        ASSERT_TRUE(restore.waitFinished());
+        EXPECT_TRUE(model.started());
+        ASSERT_TRUE(model.user().has_value());
+        EXPECT_EQ(model.user()->id, readerId);
+        EXPECT_EQ(TokenStore::read(environment()), readerToken);
+    }
+}
+
+TEST_F(AppModelTest, ofTwoOverlappingAccountReloadsTheNewerReplyWins)
+{
+    signInStored();
+    AppModel model(environment());
+    await(model.start());
+    PellarXService elsewhere(std::make_shared<APIClient>(environment(), APIClient::cookielessSession(),
+                                                         [] { return std::optional(readerToken); }));
+    await(elsewhere.block(mira));
+    const QString blocks = QStringLiteral("/v1/apps/pellar/notes/blocks");
+    // The older reload answers first, with Mira hidden; she is shown again
+    // before the newer one is answered.
+    service().setFault(QJsonObject{{"path", blocks}, {"method", "GET"}, {"kind", "delay"}, {"ms", 200}, {"times", 1}});
+    Running older(model.loadAccount());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(QStringLiteral("GET"), QStringLiteral("/notes/blocks")).size() == 1; }));
+    service().setFault(QJsonObject{{"path", blocks}, {"method", "GET"}, {"kind", "delay"}, {"ms", 2000}, {"times", 1}});
+    Running newer(model.loadAccount());
+    ASSERT_TRUE(older.waitFinished());
+    await(elsewhere.unblock(mira));
+    ASSERT_TRUE(newer.waitFinished());
+    EXPECT_FALSE(model.isBlocked(mira));
+
+    // A reload overtaken by the reader's own change still gives way to it.
+    await(elsewhere.block(mira));
+    service().setFault(QJsonObject{{"path", blocks}, {"method", "GET"}, {"kind", "delay"}, {"ms", 300}, {"times", 1}});
+    Running overtaken(model.loadAccount());
+    model.setBlocked({});
+    ASSERT_TRUE(overtaken.waitFinished());
+    EXPECT_TRUE(model.blocked().empty());
 }
 
 TEST_F(AppModelTest, equalWritesStaySilentButRequestsAndToastsAlwaysSignal)
@@ -344,7 +401,7 @@ TEST_F(AppModelTest, signInThatCannotReachTheServiceKeepsTheToken)
     EXPECT_FALSE(model.isSignedIn());
 }
 
-TEST_F(AppModelTest, anExpiredSessionClearsTheAccountAndNothingElse)
+TEST_F(AppModelTest, anExpiredSessionClearsTheAccountSaysSoAndNothingElse)
 {
     signInStored();
     AppModel model(environment());
@@ -368,7 +425,10 @@ TEST_F(AppModelTest, anExpiredSessionClearsTheAccountAndNothingElse)
     EXPECT_TRUE(model.started());
     EXPECT_EQ(model.version(), 1);
     EXPECT_TRUE(model.signInRequest().has_value());
-    EXPECT_EQ(model.toast()->id, toastId);
+    // Calls that need no sign-in carry on without the token, so the toast is
+    // where the reader learns of it.
+    EXPECT_NE(model.toast()->id, toastId);
+    EXPECT_EQ(model.toast()->message, L("error.session"));
 }
 
 TEST_F(AppModelTest, theUpdateNoticeAppearsOnlyForANewerRelease)
