@@ -55,6 +55,16 @@ QJsonArray pageObjects(const QList<MarkdownChatMessage> &messages)
 
 QJsonObject isLast(bool value) { return {{QStringLiteral("isLast"), value}}; }
 
+// The mark a mounted document carries, so that a call meant for it does
+// nothing in the document that replaced it.
+const QString documentMark = QStringLiteral("window.__scrivletChatDocument");
+
+QString markedCall(quint64 document, const QString &call)
+{
+    return QStringLiteral("if (") + documentMark + QStringLiteral(" !== ") + QString::number(document)
+        + QStringLiteral(") return null; ") + call;
+}
+
 } // namespace
 
 MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatRenderOptions options,
@@ -406,7 +416,7 @@ void MarkdownChatRenderViewController::evaluate(const QString &expression)
     ++m_commandEvaluations;
     const quint64 generation = m_pageGeneration;
     MarkdownPageBridging::evaluateGuarded(
-        *m_webView->page(), expression, this, [this, generation] { return generation == m_pageGeneration; },
+        *m_webView->page(), markedCall(m_document, expression), this, [this, generation] { return generation == m_pageGeneration; },
         [this](const MarkdownRenderError &failure) { raise(MarkdownChatRenderEvent::error(failure)); });
 }
 
@@ -419,6 +429,7 @@ void MarkdownChatRenderViewController::loadFirstPage()
 void MarkdownChatRenderViewController::loadPage()
 {
     m_pageRequested = true;
+    m_documentShown = false;
     const quint64 generation = ++m_pageGeneration;
     setRendererReady(false);
     MarkdownWebPage &page = livePage();
@@ -442,22 +453,37 @@ void MarkdownChatRenderViewController::setRendererReady(bool ready)
 
 void MarkdownChatRenderViewController::pageReady()
 {
+    // Every document says it is ready once. A second one of the same load
+    // replaced the first (the page was reloaded) and shows nothing yet: it
+    // is handed the conversation, as after a dead render process.
+    if (m_documentShown)
+        restartFromMirror();
+    m_documentShown = true;
+    const quint64 document = ++m_document;
     setRendererReady(true);
     if (m_options.renderOptions.respectsDynamicType)
         applyFontSize();
     QPointer<MarkdownChatRenderViewController> self(this);
     const quint64 generation = m_pageGeneration;
-    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(QStringLiteral(
-                                         "window.MarkdownChatRenderer && window.MarkdownChatRenderer.mount()")),
-                                     [self, generation](const QVariant &result) {
-                                         if (self)
-                                             self->mounted(generation, result);
-                                     });
+    // Calls made meanwhile for the document before land in this one ahead
+    // of the mark, and do nothing.
+    m_webView->page()->runJavaScript(
+        MarkdownPageBridging::guardedScript(QStringLiteral("if (!window.MarkdownChatRenderer) return { absent: true }; "
+                                                           "window.MarkdownChatRenderer.mount(); ")
+                                            + documentMark + QStringLiteral(" = ") + QString::number(document)),
+        [self, generation, document](const QVariant &result) {
+            if (self)
+                self->mounted(generation, document, result);
+        });
 }
 
-void MarkdownChatRenderViewController::mounted(quint64 generation, const QVariant &result)
+void MarkdownChatRenderViewController::mounted(quint64 generation, quint64 document, const QVariant &result)
 {
-    if (generation != m_pageGeneration || !m_rendererReady)
+    if (generation != m_pageGeneration || document != m_document || !m_rendererReady)
+        return;
+    // The document went before its scripts of the next one ran; that one
+    // is mounted when it says it is ready, and until then commands wait.
+    if (result.toMap().contains(QStringLiteral("absent")))
         return;
     QPointer<MarkdownChatRenderViewController> self(this);
     if (auto failure = MarkdownPageBridging::guardedFailure(result))
@@ -484,18 +510,23 @@ void MarkdownChatRenderViewController::applyFontSize()
                                      + size + QStringLiteral("')"));
 }
 
-void MarkdownChatRenderViewController::recoverFromTermination()
+void MarkdownChatRenderViewController::restartFromMirror()
 {
-    m_pageDied = true;
     setRendererReady(false);
     // Whatever was buffered or waiting is already in the copy of the
-    // conversation, which the next page is handed whole; sending a buffered
-    // chunk as well would show its text twice.
+    // conversation, which the next document is handed whole; sending a
+    // buffered chunk as well would show its text twice.
     cancelFlush();
     m_chunkBuffer = ChatChunkBuffer();
     m_pendingCommands.clear();
     if (!m_messages.isEmpty())
         m_pendingCommands.append({PendingCommand::Kind::setMessages, m_messages});
+}
+
+void MarkdownChatRenderViewController::recoverFromTermination()
+{
+    m_pageDied = true;
+    restartFromMirror();
 
     const bool givesUp = !m_recoveries.noteTermination(HeightChangeLimiter::uptime());
     const MarkdownRenderError error = givesUp ? repeatedTermination() : chatTermination();

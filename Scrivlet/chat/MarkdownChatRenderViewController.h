@@ -33,7 +33,8 @@ class ScriptMessageChannel;
 // the page as a call, or waits in order until the page has mounted. Chunks
 // streamed into one message are merged into one call per coalescing
 // interval. When the render process dies, the page is loaded again and
-// handed the whole conversation.
+// handed the whole conversation; so is a document that replaces the one
+// mounted (a reload, also before the page was ready).
 //
 // Everything the view has to say arrives through the one event handler;
 // failures are events too, never exceptions.
@@ -151,8 +152,11 @@ private:
     void attach(MarkdownWebPage &page);
     void setRendererReady(bool ready);
     void pageReady();
-    void mounted(quint64 generation, const QVariant &result);
+    void mounted(quint64 generation, quint64 document, const QVariant &result);
     void applyFontSize();
+    // Not ready; the next document is handed the conversation and nothing
+    // that waited.
+    void restartFromMirror();
     void recoverFromTermination();
 
     void reportHeight(double height);
@@ -176,7 +180,11 @@ private:
     bool m_replaying = false;
     bool m_pageRequested = false;
     bool m_pageDied = false;
+    // A document of the current load has said it is ready.
+    bool m_documentShown = false;
     quint64 m_pageGeneration = 0;
+    // The mark of the document commands go to; one per document mounted.
+    quint64 m_document = 0;
     quint64 m_commandEvaluations = 0;
     QList<PendingCommand> m_pendingCommands;
     QList<MarkdownChatMessage> m_messages;

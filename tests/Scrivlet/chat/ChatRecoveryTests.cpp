@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Scrivlet;
 using namespace Qt::StringLiterals;
 using namespace ScrivletTest;
@@ -27,7 +29,179 @@ bool showsFallbackPage(ChatHarness &harness, const QString &message)
     });
 }
 
+QString squashed(const QString &text) { return text.simplified(); }
+
+// Each message as "id | role | status | answer | reasoning", the texts with
+// their white space squashed, as the page shows them and as the mirror
+// holds them.
+QStringList shownTranscript(ChatHarness &harness)
+{
+    return harness
+        .evaluate(uR"((function () {
+  var text = function (el) { return el ? el.textContent.replace(/\s+/g, ' ').trim() : ''; };
+  return Array.from(document.querySelectorAll('.md-chat-transcript > [data-message-id]')).map(function (el) {
+    var reasoning = el.querySelector('.md-chat-reasoning');
+    return [el.dataset.messageId, el.dataset.kyvRole, el.dataset.kyvStatus, text(el.querySelector('.md-chat-answer')),
+      reasoning && !reasoning.hidden ? text(reasoning.querySelector('.md-chat-reasoning-body')) : ''].join(' | ');
+  });
+})())"_s)
+        .toStringList();
+}
+
+QStringList mirroredTranscript(const MarkdownChatRenderViewController &controller)
+{
+    QStringList lines;
+    for (const Message &m : controller.messages())
+        lines.append(QStringList({m.id, m.role.rawValue(), m.status.rawValue(), squashed(m.markdown),
+                                  squashed(m.reasoning)})
+                         .join(u" | "_s));
+    return lines;
+}
+
+// Commands at random, with render-process kills, page reloads (before the
+// page is ready as well) and pauses among them; from time to time, and at
+// the end, the page must come to show exactly the mirror.
+void runRandomSession(unsigned seed, int steps)
+{
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    ChatHarness harness;
+    MarkdownChatRenderViewController &controller = harness.controller();
+    int words = 0;
+    const auto text = [&] {
+        QStringList parts;
+        for (int i = below(3); i >= 0; --i)
+            parts.append(u"w%1"_s.arg(++words));
+        return parts.join(u' ') + u' ';
+    };
+    const auto id = [&] { return u"m%1"_s.arg(below(5)); };
+    const auto message = [&] {
+        static const Message::Role roles[] = {Message::Role::user, Message::Role::assistant, Message::Role::system};
+        static const Status statuses[] = {Status::pending, Status::streaming, Status::completed, Status::failed,
+                                          Status::cancelled};
+        return Message(id(), roles[below(3)], text(), below(3) == 0 ? text() : QString(), statuses[below(5)]);
+    };
+    QStringList log;
+    const auto converges = [&] {
+        const bool settled = waitFor(
+            [&] { return controller.isRendererReady() && shownTranscript(harness) == mirroredTranscript(controller); },
+            10000);
+        EXPECT_TRUE(settled) << log.join(u", "_s).toStdString() << "\nshown:\n"
+                             << shownTranscript(harness).join(u'\n').toStdString() << "\nmirror:\n"
+                             << mirroredTranscript(controller).join(u'\n').toStdString();
+        return settled;
+    };
+    int kills = 0;
+    for (int step = 0; step < steps; ++step) {
+        switch (below(14)) {
+        case 0:
+        case 1:
+            log.append(u"append"_s);
+            controller.appendMessage(message());
+            break;
+        case 2:
+            log.append(u"update"_s);
+            controller.updateMessage(message());
+            break;
+        case 3:
+        case 4:
+            log.append(u"chunk"_s);
+            controller.appendChunk(text(), id(), below(4) == 0);
+            break;
+        case 5:
+            log.append(u"reasoning"_s);
+            controller.appendReasoningChunk(text(), id(), below(4) == 0);
+            break;
+        case 6:
+            log.append(u"finish"_s);
+            controller.finishMessage(id());
+            break;
+        case 7:
+            log.append(u"finishReasoning"_s);
+            controller.finishReasoning(id());
+            break;
+        case 8:
+            log.append(u"remove"_s);
+            controller.removeMessage(id());
+            break;
+        case 9: {
+            log.append(u"set"_s);
+            QList<Message> list;
+            for (int i = below(4); i > 0; --i)
+                list.append(message());
+            controller.setMessages(list);
+            break;
+        }
+        case 10:
+            // At most twice, so the recoveries stay within their budget.
+            if (kills < 2 && harness.killRenderProcess()) {
+                log.append(u"kill"_s);
+                ++kills;
+            }
+            break;
+        case 11:
+            // Often while the page loads, when a reload is let through.
+            if (below(2) == 0)
+                waitFor([&] { return !controller.isRendererReady(); }, 500);
+            settle(below(80));
+            log.append(u"reload"_s);
+            harness.page().triggerAction(QWebEnginePage::Reload);
+            break;
+        case 12:
+            log.append(u"pause"_s);
+            settle(below(150));
+            break;
+        case 13:
+            log.append(u"check"_s);
+            if (!converges())
+                return;
+            break;
+        }
+    }
+    if (!converges())
+        return;
+    for (const auto &event : harness.events()) {
+        if (const auto *error = event.as<MarkdownChatRenderEvent::Error>()) {
+            EXPECT_EQ(error->error.reason(), MarkdownRenderError::Reason::webContentProcessTerminated)
+                << error->error.description().toStdString();
+        }
+    }
+}
+
 } // namespace
+
+TEST(ChatRecoveryTests, aDocumentReplacedRightAfterItWasReadyIsFollowedByOneHandedTheConversation)
+{
+    // The first document reloads itself once it has said it is ready.
+    QByteArray page = recordingChatPage();
+    page.replace("handlers.pageReady.postMessage({});",
+                 "handlers.pageReady.postMessage({});\n"
+                 "  if (window.name !== 'again') { window.name = 'again'; location.reload(); }");
+    ChatHarness harness(chatTestOptions(), page, {Message(u"a"_s, Message::Role::user, u"A"_s, Status::completed)});
+    MarkdownChatRenderViewController &controller = harness.controller();
+    controller.appendMessage(Message(u"b"_s, Message::Role::assistant, u"B"_s, Status::streaming));
+    ASSERT_TRUE(harness.waitForEvents(ChatKind::ready, 2));
+    controller.appendChunk(u"!"_s, u"b"_s, true);
+    ASSERT_TRUE(harness.sync());
+    EXPECT_EQ(harness.evaluate(u"window.name"_s).toString(), u"again"_s);
+    QStringList calls;
+    for (const QJsonValue &call : harness.calls())
+        calls.append(QString::fromUtf8(QJsonDocument(call.toArray()).toJson(QJsonDocument::Compact)));
+    EXPECT_EQ(calls, QStringList({uR"(["setMessages",[{"id":"a","markdown":"A","reasoning":"","role":"user",)"
+                                  uR"("status":"completed"},{"id":"b","markdown":"B","reasoning":"","role":"assistant",)"
+                                  uR"("status":"streaming"}]])"_s,
+                                  uR"(["appendChunk","b","!",{"isLast":true}])"_s}));
+    EXPECT_EQ(harness.count(ChatKind::error), 0) << harness.descriptions().join(u'\n').toStdString();
+}
+
+TEST(ChatRecoveryTests, afterKillsAndReloadsAmongRandomCommandsThePageShowsTheMirror)
+{
+    // Seeds whose sessions reload the page while it loads, before and
+    // after a kill.
+    for (const unsigned seed : {2u, 6u, 11u})
+        runRandomSession(seed, 40);
+}
 
 TEST(ChatRecoveryTests, aDeadPageGetsTheConversationFirstAndTheCommandsGivenMeanwhileAfter)
 {
