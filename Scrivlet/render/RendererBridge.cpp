@@ -123,7 +123,7 @@ void RendererBridge::handleMessage(const QString &handlerName, const QJsonValue 
 {
     if (!m_owner)
         return;
-    if (load.isDouble() && load.toDouble() != double(m_owner->m_pageGeneration)) {
+    if (load.isDouble() && load.toDouble() != double(m_owner->pageGeneration())) {
         qCDebug(lcBridge) << "dropped a message of an earlier document";
         return;
     }
