@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <exception>
 
 namespace Scrivlet {
 
@@ -469,8 +468,9 @@ void MarkdownChatRenderViewController::mounted(quint64 generation, quint64 docum
 {
     if (generation != m_host.generation() || document != m_document || !m_rendererReady)
         return;
-    // The document went before its scripts of the next one ran; that one
-    // is mounted when it says it is ready, and until then commands wait.
+    // The mount landed in a document that had already replaced the one
+    // that said it was ready, before its own scripts ran. That one is
+    // mounted once it says it is ready itself; until then commands wait.
     if (result.toMap().contains(QStringLiteral("absent")))
         return;
     QPointer<MarkdownChatRenderViewController> self(this);

@@ -13,10 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariantMap>
 
-#include <cmath>
-#include <exception>
 
 namespace Scrivlet {
 

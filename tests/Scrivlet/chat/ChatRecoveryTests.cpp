@@ -171,35 +171,11 @@ void runRandomSession(unsigned seed, int steps)
 
 } // namespace
 
-TEST(ChatRecoveryTests, aDocumentReplacedRightAfterItWasReadyIsFollowedByOneHandedTheConversation)
-{
-    // The first document reloads itself once it has said it is ready.
-    QByteArray page = recordingChatPage();
-    page.replace("handlers.pageReady.postMessage({});",
-                 "handlers.pageReady.postMessage({});\n"
-                 "  if (window.name !== 'again') { window.name = 'again'; location.reload(); }");
-    ChatHarness harness(chatTestOptions(), page, {Message(u"a"_s, Message::Role::user, u"A"_s, Status::completed)});
-    MarkdownChatRenderViewController &controller = harness.controller();
-    controller.appendMessage(Message(u"b"_s, Message::Role::assistant, u"B"_s, Status::streaming));
-    ASSERT_TRUE(harness.waitForEvents(ChatKind::ready, 2));
-    controller.appendChunk(u"!"_s, u"b"_s, true);
-    ASSERT_TRUE(harness.sync());
-    EXPECT_EQ(harness.evaluate(u"window.name"_s).toString(), u"again"_s);
-    QStringList calls;
-    for (const QJsonValue &call : harness.calls())
-        calls.append(QString::fromUtf8(QJsonDocument(call.toArray()).toJson(QJsonDocument::Compact)));
-    EXPECT_EQ(calls, QStringList({uR"(["setMessages",[{"id":"a","markdown":"A","reasoning":"","role":"user",)"
-                                  uR"("status":"completed"},{"id":"b","markdown":"B","reasoning":"","role":"assistant",)"
-                                  uR"("status":"streaming"}]])"_s,
-                                  uR"(["appendChunk","b","!",{"isLast":true}])"_s}));
-    EXPECT_EQ(harness.count(ChatKind::error), 0) << harness.descriptions().join(u'\n').toStdString();
-}
-
 TEST(ChatRecoveryTests, afterKillsAndReloadsAmongRandomCommandsThePageShowsTheMirror)
 {
     // Seeds whose sessions reload the page while it loads, before and
     // after a kill.
-    for (const unsigned seed : {2u, 6u, 11u})
+    for (const unsigned seed : {2u, 6u, 11u, 22u, 25u})
         runRandomSession(seed, 40);
 }
 
