@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <random>
+#include <utility>
 
 using namespace Scrivlet;
 using namespace Qt::StringLiterals;
@@ -93,72 +96,47 @@ void runRandomSession(unsigned seed, int steps)
         return settled;
     };
     int kills = 0;
-    for (int step = 0; step < steps; ++step) {
-        switch (below(14)) {
-        case 0:
-        case 1:
-            log.append(u"append"_s);
-            controller.appendMessage(message());
-            break;
-        case 2:
-            log.append(u"update"_s);
-            controller.updateMessage(message());
-            break;
-        case 3:
-        case 4:
-            log.append(u"chunk"_s);
-            controller.appendChunk(text(), id(), below(4) == 0);
-            break;
-        case 5:
-            log.append(u"reasoning"_s);
-            controller.appendReasoningChunk(text(), id(), below(4) == 0);
-            break;
-        case 6:
-            log.append(u"finish"_s);
-            controller.finishMessage(id());
-            break;
-        case 7:
-            log.append(u"finishReasoning"_s);
-            controller.finishReasoning(id());
-            break;
-        case 8:
-            log.append(u"remove"_s);
-            controller.removeMessage(id());
-            break;
-        case 9: {
-            log.append(u"set"_s);
-            QList<Message> list;
-            for (int i = below(4); i > 0; --i)
-                list.append(message());
-            controller.setMessages(list);
-            break;
-        }
-        case 10:
-            // At most twice, so the recoveries stay within their budget.
-            if (kills < 2 && harness.killRenderProcess()) {
-                log.append(u"kill"_s);
-                ++kills;
-            }
-            break;
-        case 11:
-            // Often while the page loads, when a reload is let through.
-            if (below(2) == 0)
-                waitFor([&] { return !controller.isRendererReady(); }, 500);
-            settle(below(80));
-            log.append(u"reload"_s);
-            harness.page().triggerAction(QWebEnginePage::Reload);
-            break;
-        case 12:
-            log.append(u"pause"_s);
-            settle(below(150));
-            break;
-        case 13:
-            log.append(u"check"_s);
-            if (!converges())
-                return;
-            break;
-        }
+    bool failed = false;
+    const auto append = [&] { controller.appendMessage(message()); };
+    const auto chunk = [&] { controller.appendChunk(text(), id(), below(4) == 0); };
+    // Drawn from with equal chances; appends and chunks come twice as often.
+    const std::pair<QString, std::function<void()>> moves[] = {
+        {u"append"_s, append},
+        {u"append"_s, append},
+        {u"update"_s, [&] { controller.updateMessage(message()); }},
+        {u"chunk"_s, chunk},
+        {u"chunk"_s, chunk},
+        {u"reasoning"_s, [&] { controller.appendReasoningChunk(text(), id(), below(4) == 0); }},
+        {u"finish"_s, [&] { controller.finishMessage(id()); }},
+        {u"finishReasoning"_s, [&] { controller.finishReasoning(id()); }},
+        {u"remove"_s, [&] { controller.removeMessage(id()); }},
+        {u"set"_s,
+         [&] {
+             QList<Message> list;
+             for (int i = below(4); i > 0; --i)
+                 list.append(message());
+             controller.setMessages(list);
+         }},
+        // At most twice, so the recoveries stay within their budget.
+        {u"kill"_s, [&] { kills += kills < 2 && harness.killRenderProcess() ? 1 : 0; }},
+        {u"reload"_s,
+         [&] {
+             // Often while the page loads, when a reload is let through.
+             if (below(2) == 0)
+                 waitFor([&] { return !controller.isRendererReady(); }, 500);
+             settle(below(80));
+             harness.page().triggerAction(QWebEnginePage::Reload);
+         }},
+        {u"pause"_s, [&] { settle(below(150)); }},
+        {u"check"_s, [&] { failed = !converges(); }},
+    };
+    for (int step = 0; step < steps && !failed; ++step) {
+        const auto &[name, move] = moves[below(int(std::size(moves)))];
+        log.append(name);
+        move();
     }
+    if (failed)
+        return;
     if (!converges())
         return;
     for (const auto &event : harness.events()) {
