@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Scrivlet/web/MarkdownInteractionOptions.h>
+#include <Scrivlet/web/MarkdownPageBridge.h>
 #include <Scrivlet/web/MarkdownScriptMessage.h>
 
 #include <QJsonObject>
@@ -10,12 +11,9 @@
 #include <QString>
 #include <QWebEngineScript>
 
-class QWebEngineLoadingInfo;
-
 namespace Scrivlet {
 
 struct MarkdownChatRenderOptions;
-class MarkdownRenderAction;
 class MarkdownChatRenderViewController;
 class MarkdownWebPage;
 class ScriptMessageChannel;
@@ -30,7 +28,7 @@ class ScriptMessageChannel;
 //
 // The controller makes it and owns it; it refers back to the controller
 // only weakly, and does nothing once the controller is gone.
-class ChatRendererBridge final : public QObject {
+class ChatRendererBridge final : public MarkdownPageBridge {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChatRendererBridge)
 
@@ -40,8 +38,6 @@ public:
     // Adds the two scripts to the page, makes the bridge the channel's
     // receiver and listens to the page. Once per page.
     void install(MarkdownWebPage &page, ScriptMessageChannel &channel);
-    // Stops listening; nothing reaches the controller afterwards.
-    void detach();
 
     // The page configuration: the document renderer's, with "chat".
     static QJsonObject pageConfiguration(const MarkdownChatRenderOptions &options);
@@ -51,18 +47,23 @@ public:
     void handleMessage(const QString &handlerName, const QJsonValue &body);
 
 private:
-    void dispatch(MarkdownChatRenderViewController &owner, const QString &action, const QJsonObject &payload);
-    void dispatchChat(MarkdownChatRenderViewController &owner, MarkdownScriptMessage::ChatKind kind,
-                      const QJsonObject &payload);
-    void raiseAction(MarkdownChatRenderViewController &owner, const QJsonObject &payload,
-                     const MarkdownRenderAction &action);
-    void messageAction(MarkdownChatRenderViewController &owner, const QJsonObject &payload);
-    void copyMarkdownText(MarkdownChatRenderViewController &owner, const QJsonObject &payload);
-    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void dispatchChat(MarkdownScriptMessage::ChatKind kind, const QJsonObject &payload);
+    void messageAction(const QJsonObject &payload);
+
+    bool hasOwner() const override { return m_owner; }
+    void forgetOwner() override { m_owner = nullptr; }
+    void receive(const QString &handlerName, const QJsonValue &body, const QJsonValue &load) override;
+    void pageTerminated() override;
+    void pageReady() override;
+    void pageRendered(double height) override;
+    void pageReportedHeight(double height) override;
+    void pageFailed(const MarkdownRenderError &error) override;
+    void pageActed(const QJsonObject &source, const MarkdownRenderAction &action) override;
+    bool openLink(const QUrl &url) override;
+    void presentImage(const QUrl &url) override;
+    const MarkdownInteractionOptions &interaction() const override;
 
     QPointer<MarkdownChatRenderViewController> m_owner;
-    QPointer<MarkdownWebPage> m_page;
-    QPointer<ScriptMessageChannel> m_channel;
 };
 
 } // namespace Scrivlet

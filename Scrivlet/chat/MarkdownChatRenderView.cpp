@@ -37,19 +37,31 @@ QList<Change> changedMessage(const MarkdownChatMessage &old, const MarkdownChatM
         return replace;
 
     QList<Change> result;
-    if (reasoningGrew)
+    // The status the chunks leave behind: a reasoning chunk wakes a pending
+    // message, a last chunk and a finish complete it.
+    Status left = old.status;
+    if (reasoningGrew) {
         result.append({Change::Kind::appendReasoningChunk, {}, now.id, *reasoningGain, false});
+        if (left == Status::pending)
+            left = Status::streaming;
+    }
     // The message is finished when it no longer streams, whatever it was
     // before: a completed message that grew must not stay streaming.
     const bool isLast = now.status != Status::streaming;
     const bool finishing = old.status == Status::streaming && isLast;
-    if (!suffix->isEmpty())
+    if (!suffix->isEmpty()) {
         result.append({Change::Kind::appendChunk, {}, now.id, *suffix, isLast});
-    else if (finishing)
+        left = isLast ? Status::completed : Status::streaming;
+    } else if (finishing) {
         result.append({Change::Kind::finishMessage, {}, now.id});
-    else if (old.status != now.status)
+        left = Status::completed;
+    } else if (old.status != now.status) {
         result.append({Change::Kind::updateMessage, {now}, now.id});
-    return result;
+        left = now.status;
+    }
+    // Only a replacement carries any other end (a message that failed or
+    // was cancelled while it streamed): the chunks would show it completed.
+    return left == now.status ? result : replace;
 }
 
 } // namespace

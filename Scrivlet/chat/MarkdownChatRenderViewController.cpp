@@ -3,9 +3,9 @@
 #include "ChatRendererBridge.h"
 #include <Scrivlet/core/MarkdownJSON.h>
 #include <Scrivlet/options/MarkdownWebViewFactory.h>
-#include <Scrivlet/style/MarkdownCSS.h>
 #include <Scrivlet/web/MarkdownLinkOpener.h>
 #include <Scrivlet/web/MarkdownPageBridging.h>
+#include <Scrivlet/web/MarkdownPageHost.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
 #include <Scrivlet/web/MarkdownWebView.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <exception>
 
 namespace Scrivlet {
 
@@ -55,6 +54,16 @@ QJsonArray pageObjects(const QList<MarkdownChatMessage> &messages)
 
 QJsonObject isLast(bool value) { return {{QStringLiteral("isLast"), value}}; }
 
+// The mark a mounted document carries, so that a call meant for it does
+// nothing in the document that replaced it.
+const QString documentMark = QStringLiteral("window.__scrivletChatDocument");
+
+QString markedCall(quint64 document, const QString &call)
+{
+    return QStringLiteral("if (") + documentMark + QStringLiteral(" !== ") + QString::number(document)
+        + QStringLiteral(") return null; ") + call;
+}
+
 } // namespace
 
 MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatRenderOptions options,
@@ -72,6 +81,7 @@ MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatR
     , m_options(std::move(options))
     , m_packages(std::move(packages))
     , m_linkOpener(&MarkdownLinkOpener::open)
+    , m_host(lcChat)
 {
     m_webView = MarkdownWebViewFactory::make(m_options.renderOptions, m_packages, this);
     auto *layout = new QVBoxLayout(this);
@@ -81,11 +91,11 @@ MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatR
 
     m_channel = std::make_unique<ScriptMessageChannel>();
     m_bridge = std::make_unique<ChatRendererBridge>(this);
-    attach(*m_webView->markdownPage());
-
-    m_heightTimer.setSingleShot(true);
-    m_heightTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_heightTimer, &QTimer::timeout, this, &MarkdownChatRenderViewController::firePendingHeight);
+    m_host.setUp(
+        *m_webView, *m_channel, *m_bridge,
+        [this](MarkdownWebPage &page, ScriptMessageChannel &channel) { m_bridge->install(page, channel); },
+        [this](const MarkdownRenderError &error) { raise(MarkdownChatRenderEvent::error(error)); },
+        [this](double height) { raise(MarkdownChatRenderEvent::heightChanged(height)); });
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_flushTimer, &QTimer::timeout, this, &MarkdownChatRenderViewController::runScheduledFlush);
@@ -97,11 +107,10 @@ MarkdownChatRenderViewController::MarkdownChatRenderViewController(MarkdownChatR
 
 MarkdownChatRenderViewController::~MarkdownChatRenderViewController()
 {
-    m_heightTimer.stop();
     m_flushTimer.stop();
     m_flushScheduled = false;
+    m_host.tearDown();
     m_bridge->detach();
-    ++m_pageGeneration;
     delete m_webView;
     m_webView = nullptr;
 }
@@ -404,10 +413,7 @@ void MarkdownChatRenderViewController::send(const PendingCommand &command)
 void MarkdownChatRenderViewController::evaluate(const QString &expression)
 {
     ++m_commandEvaluations;
-    const quint64 generation = m_pageGeneration;
-    MarkdownPageBridging::evaluateGuarded(
-        *m_webView->page(), expression, this, [this, generation] { return generation == m_pageGeneration; },
-        [this](const MarkdownRenderError &failure) { raise(MarkdownChatRenderEvent::error(failure)); });
+    m_host.evaluate(markedCall(m_document, expression));
 }
 
 void MarkdownChatRenderViewController::loadFirstPage()
@@ -419,18 +425,10 @@ void MarkdownChatRenderViewController::loadFirstPage()
 void MarkdownChatRenderViewController::loadPage()
 {
     m_pageRequested = true;
-    const quint64 generation = ++m_pageGeneration;
+    m_documentShown = false;
+    m_host.beginLoad();
     setRendererReady(false);
-    MarkdownWebPage &page = livePage();
-    if (const auto error = MarkdownPageBridging::renderPageFailure(m_packages)) {
-        qCWarning(lcChat).noquote() << "the render page cannot be produced:" << error->description();
-        QPointer<MarkdownChatRenderViewController> self(this);
-        raise(MarkdownChatRenderEvent::error(*error));
-        if (self && generation == m_pageGeneration)
-            page.showFallbackPage(error->message());
-        return;
-    }
-    page.loadRenderPage();
+    m_host.loadRenderPage(m_packages);
 }
 
 void MarkdownChatRenderViewController::setRendererReady(bool ready)
@@ -442,34 +440,50 @@ void MarkdownChatRenderViewController::setRendererReady(bool ready)
 
 void MarkdownChatRenderViewController::pageReady()
 {
+    // Every document says it is ready once. A second one of the same load
+    // replaced the first (the page was reloaded) and shows nothing yet: it
+    // is handed the conversation, as after a dead render process.
+    if (m_documentShown)
+        restartFromMirror();
+    m_documentShown = true;
+    const quint64 document = ++m_document;
     setRendererReady(true);
     if (m_options.renderOptions.respectsDynamicType)
         applyFontSize();
     QPointer<MarkdownChatRenderViewController> self(this);
-    const quint64 generation = m_pageGeneration;
-    m_webView->page()->runJavaScript(MarkdownPageBridging::guardedScript(QStringLiteral(
-                                         "window.MarkdownChatRenderer && window.MarkdownChatRenderer.mount()")),
-                                     [self, generation](const QVariant &result) {
-                                         if (self)
-                                             self->mounted(generation, result);
-                                     });
+    const quint64 generation = m_host.generation();
+    // Calls made meanwhile for the document before land in this one ahead
+    // of the mark, and do nothing.
+    m_webView->page()->runJavaScript(
+        MarkdownPageBridging::guardedScript(QStringLiteral("if (!window.MarkdownChatRenderer) return { absent: true }; "
+                                                           "window.MarkdownChatRenderer.mount(); ")
+                                            + documentMark + QStringLiteral(" = ") + QString::number(document)),
+        [self, generation, document](const QVariant &result) {
+            if (self)
+                self->mounted(generation, document, result);
+        });
 }
 
-void MarkdownChatRenderViewController::mounted(quint64 generation, const QVariant &result)
+void MarkdownChatRenderViewController::mounted(quint64 generation, quint64 document, const QVariant &result)
 {
-    if (generation != m_pageGeneration || !m_rendererReady)
+    if (generation != m_host.generation() || document != m_document || !m_rendererReady)
+        return;
+    // The mount landed in a document that had already replaced the one
+    // that said it was ready, before its own scripts ran. That one is
+    // mounted once it says it is ready itself; until then commands wait.
+    if (result.toMap().contains(QStringLiteral("absent")))
         return;
     QPointer<MarkdownChatRenderViewController> self(this);
     if (auto failure = MarkdownPageBridging::guardedFailure(result))
         raise(MarkdownChatRenderEvent::error(*failure));
-    if (!self || generation != m_pageGeneration)
+    if (!self || generation != m_host.generation())
         return;
     raise(MarkdownChatRenderEvent::ready());
     // Commands given meanwhile, from the ready handler or any other, have
     // joined the end of the queue, so they follow what was already waiting.
-    while (self && generation == m_pageGeneration && m_rendererReady && !m_pendingCommands.isEmpty())
+    while (self && generation == m_host.generation() && m_rendererReady && !m_pendingCommands.isEmpty())
         send(m_pendingCommands.takeFirst());
-    if (!self || generation != m_pageGeneration || !m_rendererReady)
+    if (!self || generation != m_host.generation() || !m_rendererReady)
         return;
     m_replaying = false;
     flushChunks();
@@ -477,79 +491,36 @@ void MarkdownChatRenderViewController::mounted(quint64 generation, const QVarian
 
 void MarkdownChatRenderViewController::applyFontSize()
 {
-    if (!m_rendererReady)
-        return;
-    const QString size = MarkdownCSS::px(MarkdownCSS::roundedToTenth(m_options.renderOptions.baseFontSize));
-    m_webView->page()->runJavaScript(QStringLiteral("window.MarkdownRender && window.MarkdownRender.setFontSize('")
-                                     + size + QStringLiteral("')"));
+    if (m_rendererReady)
+        m_host.applyFontSize(m_options.renderOptions.baseFontSize);
 }
 
-void MarkdownChatRenderViewController::recoverFromTermination()
+void MarkdownChatRenderViewController::restartFromMirror()
 {
-    m_pageDied = true;
     setRendererReady(false);
     // Whatever was buffered or waiting is already in the copy of the
-    // conversation, which the next page is handed whole; sending a buffered
-    // chunk as well would show its text twice.
+    // conversation, which the next document is handed whole; sending a
+    // buffered chunk as well would show its text twice.
     cancelFlush();
     m_chunkBuffer = ChatChunkBuffer();
     m_pendingCommands.clear();
     if (!m_messages.isEmpty())
         m_pendingCommands.append({PendingCommand::Kind::setMessages, m_messages});
-
-    const bool givesUp = !m_recoveries.noteTermination(HeightChangeLimiter::uptime());
-    const MarkdownRenderError error = givesUp ? repeatedTermination() : chatTermination();
-    qCWarning(lcChat).noquote() << error.description();
-    QPointer<MarkdownChatRenderViewController> self(this);
-    const quint64 generation = m_pageGeneration;
-    raise(MarkdownChatRenderEvent::error(error));
-    if (!self || generation != m_pageGeneration)
-        return;
-    if (givesUp) {
-        ++m_pageGeneration;
-        livePage().showFallbackPage(error.message());
-    } else {
-        loadPage();
-    }
 }
 
-MarkdownWebPage &MarkdownChatRenderViewController::livePage()
+void MarkdownChatRenderViewController::recoverFromTermination()
 {
-    return MarkdownPageBridging::livePage(*m_webView, m_pageDied, {this, m_bridge.get()},
-                                          [this](MarkdownWebPage &page) { attach(page); });
-}
-
-void MarkdownChatRenderViewController::attach(MarkdownWebPage &page)
-{
-    m_channel->attach(page);
-    m_bridge->install(page, *m_channel);
-    connect(&page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_pageDied = true; });
+    m_host.notePageDied();
+    restartFromMirror();
+    m_host.recover(chatTermination(), repeatedTermination(), [this] { loadPage(); });
 }
 
 void MarkdownChatRenderViewController::reportHeight(double height)
 {
-    const HeightChangeLimiter::Step step
-        = m_heightLimiter.report(height, !m_streamingMessageIDs.isEmpty(),
-                                 m_options.renderOptions.heightChangeDebounceInterval, HeightChangeLimiter::uptime());
-    if (step.armTimerAfter)
-        m_heightTimer.start(int(std::ceil(*step.armTimerAfter * 1000)));
-    else if (!m_heightLimiter.isTimerArmed())
-        m_heightTimer.stop();
-    if (step.pass)
-        raise(MarkdownChatRenderEvent::heightChanged(*step.pass));
+    m_host.reportHeight(height, !m_streamingMessageIDs.isEmpty(), m_options.renderOptions.heightChangeDebounceInterval);
 }
 
-void MarkdownChatRenderViewController::firePendingHeight()
-{
-    if (const auto height = m_heightLimiter.fire(HeightChangeLimiter::uptime()))
-        raise(MarkdownChatRenderEvent::heightChanged(*height));
-}
-
-void MarkdownChatRenderViewController::noteRenderedHeight(double height)
-{
-    m_heightLimiter.noteRendered(height, HeightChangeLimiter::uptime());
-    m_heightTimer.stop();
-}
+void MarkdownChatRenderViewController::noteRenderedHeight(double height) { m_host.noteRenderedHeight(height); }
 
 void MarkdownChatRenderViewController::raise(const MarkdownChatRenderEvent &event)
 {

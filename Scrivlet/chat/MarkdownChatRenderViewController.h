@@ -4,9 +4,8 @@
 #include "MarkdownChatMessage.h"
 #include "MarkdownChatRenderEvent.h"
 #include "MarkdownChatRenderOptions.h"
-#include <Scrivlet/core/HeightChangeLimiter.h>
-#include <Scrivlet/core/MarkdownRecoveryBudget.h>
 #include <Scrivlet/packages/MarkdownRenderPackages.h>
+#include <Scrivlet/web/MarkdownPageHost.h>
 
 #include <QJsonArray>
 #include <QList>
@@ -33,7 +32,8 @@ class ScriptMessageChannel;
 // the page as a call, or waits in order until the page has mounted. Chunks
 // streamed into one message are merged into one call per coalescing
 // interval. When the render process dies, the page is loaded again and
-// handed the whole conversation.
+// handed the whole conversation; so is a document that replaces the one
+// mounted (a reload, also before the page was ready).
 //
 // Everything the view has to say arrives through the one event handler;
 // failures are events too, never exceptions.
@@ -147,16 +147,16 @@ private:
 
     void loadPage();
     void loadFirstPage();
-    MarkdownWebPage &livePage();
-    void attach(MarkdownWebPage &page);
     void setRendererReady(bool ready);
     void pageReady();
-    void mounted(quint64 generation, const QVariant &result);
+    void mounted(quint64 generation, quint64 document, const QVariant &result);
     void applyFontSize();
+    // Not ready; the next document is handed the conversation and nothing
+    // that waited.
+    void restartFromMirror();
     void recoverFromTermination();
 
     void reportHeight(double height);
-    void firePendingHeight();
     void noteRenderedHeight(double height);
 
     void raise(const MarkdownChatRenderEvent &event);
@@ -175,18 +175,18 @@ private:
     // overtakes what waits.
     bool m_replaying = false;
     bool m_pageRequested = false;
-    bool m_pageDied = false;
-    quint64 m_pageGeneration = 0;
+    // A document of the current load has said it is ready.
+    bool m_documentShown = false;
+    // The mark of the document commands go to; one per document mounted.
+    quint64 m_document = 0;
     quint64 m_commandEvaluations = 0;
     QList<PendingCommand> m_pendingCommands;
     QList<MarkdownChatMessage> m_messages;
     QSet<QString> m_streamingMessageIDs;
-    HeightChangeLimiter m_heightLimiter;
-    QTimer m_heightTimer;
     ChatChunkBuffer m_chunkBuffer;
     bool m_flushScheduled = false;
     QTimer m_flushTimer;
-    MarkdownRecoveryBudget m_recoveries;
+    MarkdownPageHost m_host;
 
     // Declared in the order they are made; the destructor deletes the web
     // view (its page before its profile) first, while the channel it was

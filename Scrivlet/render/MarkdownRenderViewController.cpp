@@ -3,9 +3,9 @@
 #include "RendererBridge.h"
 #include <Scrivlet/core/MarkdownJSON.h>
 #include <Scrivlet/options/MarkdownWebViewFactory.h>
-#include <Scrivlet/style/MarkdownCSS.h>
 #include <Scrivlet/web/MarkdownLinkOpener.h>
 #include <Scrivlet/web/MarkdownPageBridging.h>
+#include <Scrivlet/web/MarkdownPageHost.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
 #include <Scrivlet/web/MarkdownWebView.h>
 #include <Scrivlet/web/ScriptMessageChannel.h>
@@ -13,10 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariantMap>
 
-#include <cmath>
-#include <exception>
 
 namespace Scrivlet {
 
@@ -51,6 +48,7 @@ MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions
     , m_initialMarkdown(std::move(initialMarkdown))
     , m_packages(std::move(packages))
     , m_linkOpener(&MarkdownLinkOpener::open)
+    , m_host(lcController)
 {
     m_webView = makeWebView(m_options, m_packages, this);
     auto *layout = new QVBoxLayout(this);
@@ -61,11 +59,11 @@ MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions
     m_channel = std::make_unique<ScriptMessageChannel>();
     m_bridge = std::make_unique<RendererBridge>(this);
     connect(m_webView, &MarkdownWebView::renderPageRefused, this, [this] { m_bridge->notePageRefused(); });
-    attach(*m_webView->markdownPage());
-
-    m_heightTimer.setSingleShot(true);
-    m_heightTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_heightTimer, &QTimer::timeout, this, &MarkdownRenderViewController::firePendingHeight);
+    m_host.setUp(
+        *m_webView, *m_channel, *m_bridge,
+        [this](MarkdownWebPage &page, ScriptMessageChannel &channel) { m_bridge->install(page, channel); },
+        [this](const MarkdownRenderError &error) { raise(MarkdownRenderEvent::error(error)); },
+        [this](double height) { raise(MarkdownRenderEvent::heightChanged(height)); });
 
     if (m_initialMarkdown)
         render(*m_initialMarkdown);
@@ -74,11 +72,10 @@ MarkdownRenderViewController::MarkdownRenderViewController(MarkdownRenderOptions
 
 MarkdownRenderViewController::~MarkdownRenderViewController()
 {
-    m_heightTimer.stop();
-    m_bridge->detach();
     // Whatever the page still answers while it goes is for a page that is
     // no longer ours.
-    ++m_pageGeneration;
+    m_host.tearDown();
+    m_bridge->detach();
     delete m_webView;
     m_webView = nullptr;
 }
@@ -194,13 +191,7 @@ void MarkdownRenderViewController::callPage(const QString &function, const QJson
     evaluate(*call);
 }
 
-void MarkdownRenderViewController::evaluate(const QString &expression)
-{
-    const quint64 generation = m_pageGeneration;
-    MarkdownPageBridging::evaluateGuarded(
-        *m_webView->page(), expression, this, [this, generation] { return generation == m_pageGeneration; },
-        [this](const MarkdownRenderError &failure) { raise(MarkdownRenderEvent::error(failure)); });
-}
+void MarkdownRenderViewController::evaluate(const QString &expression) { m_host.evaluate(expression); }
 
 void MarkdownRenderViewController::loadFirstPage()
 {
@@ -214,22 +205,13 @@ void MarkdownRenderViewController::loadPage()
     // A load this one overtakes may have failed without its report. A host
     // that reloads from that report has started the load itself.
     QPointer<MarkdownRenderViewController> self(this);
-    const quint64 before = m_pageGeneration;
+    const quint64 before = m_host.generation();
     m_bridge->reportUnfinishedFailure();
-    if (!self || m_pageGeneration != before)
+    if (!self || m_host.generation() != before)
         return;
-    const quint64 generation = ++m_pageGeneration;
+    const quint64 generation = m_host.beginLoad();
     setRendererReady(false);
-    MarkdownWebPage &page = livePage();
-    if (const auto error = MarkdownPageBridging::renderPageFailure(m_packages)) {
-        qCWarning(lcController).noquote() << "the render page cannot be produced:" << error->description();
-        raise(MarkdownRenderEvent::error(*error));
-        if (self && generation == m_pageGeneration)
-            page.showFallbackPage(error->message());
-        return;
-    }
-    m_bridge->prepareLoad(page, generation);
-    page.loadRenderPage();
+    m_host.loadRenderPage(m_packages, [this, generation](MarkdownWebPage &page) { m_bridge->prepareLoad(page, generation); });
 }
 
 void MarkdownRenderViewController::setRendererReady(bool ready)
@@ -245,91 +227,39 @@ void MarkdownRenderViewController::markReady()
     if (m_options.respectsDynamicType)
         applyFontSize();
     QPointer<MarkdownRenderViewController> self(this);
-    const quint64 generation = m_pageGeneration;
+    const quint64 generation = m_host.generation();
     m_replaying = true;
     raise(MarkdownRenderEvent::ready());
     // Commands given meanwhile, from the ready handler or any other, have
     // joined the end of the queue, so they follow what was already waiting.
-    while (self && generation == m_pageGeneration && m_rendererReady && !m_pendingCommands.isEmpty())
+    while (self && generation == m_host.generation() && m_rendererReady && !m_pendingCommands.isEmpty())
         perform(m_pendingCommands.takeFirst());
-    if (self && generation == m_pageGeneration)
+    if (self && generation == m_host.generation())
         m_replaying = false;
 }
 
 void MarkdownRenderViewController::applyFontSize()
 {
-    if (!m_rendererReady)
-        return;
-    const QString size = MarkdownCSS::px(MarkdownCSS::roundedToTenth(m_options.baseFontSize));
-    m_webView->page()->runJavaScript(QStringLiteral("window.MarkdownRender && window.MarkdownRender.setFontSize('")
-                                     + size + QStringLiteral("')"));
+    if (m_rendererReady)
+        m_host.applyFontSize(m_options.baseFontSize);
 }
 
 void MarkdownRenderViewController::recoverFromTermination()
 {
-    m_pageDied = true;
+    m_host.notePageDied();
     setRendererReady(false);
     m_pendingCommands.clear();
     if (!m_contentBuffer.isEmpty())
         m_pendingCommands.append({PendingCommand::Kind::render, m_contentBuffer});
-
-    // A document that kills its render process every time would otherwise
-    // be reloaded for ever.
-    const bool givesUp = !m_recoveries.noteTermination(HeightChangeLimiter::uptime());
-
-    const MarkdownRenderError error = givesUp ? repeatedTermination() : MarkdownRenderError::webContentTermination();
-    qCWarning(lcController).noquote() << error.description();
-    QPointer<MarkdownRenderViewController> self(this);
-    const quint64 generation = m_pageGeneration;
-    raise(MarkdownRenderEvent::error(error));
-    if (!self || generation != m_pageGeneration)
-        return;
-    if (givesUp) {
-        ++m_pageGeneration;
-        livePage().showFallbackPage(error.message());
-    } else {
-        loadPage();
-    }
-}
-
-MarkdownWebPage &MarkdownRenderViewController::livePage()
-{
-    return MarkdownPageBridging::livePage(*m_webView, m_pageDied, {this, m_bridge.get()},
-                                          [this](MarkdownWebPage &page) { attach(page); });
-}
-
-void MarkdownRenderViewController::attach(MarkdownWebPage &page)
-{
-    m_channel->attach(page);
-    m_bridge->install(page, *m_channel);
-    // Noted at once, before the bridge's report of it comes round: from now
-    // on every load, whoever asks for it, goes to a fresh page.
-    connect(&page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_pageDied = true; });
+    m_host.recover(MarkdownRenderError::webContentTermination(), repeatedTermination(), [this] { loadPage(); });
 }
 
 void MarkdownRenderViewController::reportHeight(double height, bool isStreaming)
 {
-    const HeightChangeLimiter::Step step = m_heightLimiter.report(
-        height, isStreaming, m_options.heightChangeDebounceInterval, HeightChangeLimiter::uptime());
-    if (step.armTimerAfter)
-        m_heightTimer.start(int(std::ceil(*step.armTimerAfter * 1000)));
-    else if (!m_heightLimiter.isTimerArmed())
-        m_heightTimer.stop();
-    if (step.pass)
-        raise(MarkdownRenderEvent::heightChanged(*step.pass));
+    m_host.reportHeight(height, isStreaming, m_options.heightChangeDebounceInterval);
 }
 
-void MarkdownRenderViewController::firePendingHeight()
-{
-    if (const auto height = m_heightLimiter.fire(HeightChangeLimiter::uptime()))
-        raise(MarkdownRenderEvent::heightChanged(*height));
-}
-
-void MarkdownRenderViewController::noteRenderedHeight(double height)
-{
-    m_heightLimiter.noteRendered(height, HeightChangeLimiter::uptime());
-    m_heightTimer.stop();
-}
+void MarkdownRenderViewController::noteRenderedHeight(double height) { m_host.noteRenderedHeight(height); }
 
 void MarkdownRenderViewController::raise(const MarkdownRenderEvent &event)
 {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "MarkdownRenderEvent.h"
-#include <Scrivlet/core/HeightChangeLimiter.h>
 #include <Scrivlet/core/MarkdownRecoveryBudget.h>
 #include <Scrivlet/options/MarkdownRenderOptions.h>
 #include <Scrivlet/packages/MarkdownRenderPackages.h>
+#include <Scrivlet/web/MarkdownPageHost.h>
 
 #include <QJsonArray>
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -104,7 +103,7 @@ public:
     qsizetype pendingCommandCount() const { return m_pendingCommands.size(); }
     // Counts page loads; the page's configuration carries it, and only
     // messages of the current load count.
-    quint64 pageGeneration() const { return m_pageGeneration; }
+    quint64 pageGeneration() const { return m_host.generation(); }
 
     // The web view both render controllers host, set up from the options:
     // its fonts, whether it serves the diagram script, scrolling and the
@@ -129,19 +128,12 @@ private:
 
     void loadPage();
     void loadFirstPage();
-    // The web view's page, first replaced by a fresh one when the render
-    // process of the current one has died: a dead page is never navigated
-    // again (see MarkdownWebView::renewPage()).
-    MarkdownWebPage &livePage();
-    // Hands a page the channel and the bridge.
-    void attach(MarkdownWebPage &page);
     void markReady();
     void setRendererReady(bool ready);
     void applyFontSize();
     void recoverFromTermination();
 
     void reportHeight(double height, bool isStreaming);
-    void firePendingHeight();
     void noteRenderedHeight(double height);
 
     void raise(const MarkdownRenderEvent &event);
@@ -159,14 +151,9 @@ private:
     bool m_replaying = false;
     bool m_streaming = false;
     bool m_pageRequested = false;
-    bool m_pageDied = false;
-    // Counts page loads; page answers meant for an earlier page are dropped.
-    quint64 m_pageGeneration = 0;
     QList<PendingCommand> m_pendingCommands;
     QString m_contentBuffer;
-    HeightChangeLimiter m_heightLimiter;
-    QTimer m_heightTimer;
-    MarkdownRecoveryBudget m_recoveries;
+    MarkdownPageHost m_host;
 
     // Declared in the order they are made; the destructor deletes the web
     // view (its page before its profile) first, while the channel it was

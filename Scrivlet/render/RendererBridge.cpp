@@ -5,7 +5,6 @@
 #include <Scrivlet/options/MarkdownPageConfiguration.h>
 #include <Scrivlet/preview/MarkdownImagePreviewWindow.h>
 #include <Scrivlet/web/MarkdownHostScript.h>
-#include <Scrivlet/web/MarkdownInteractionRules.h>
 #include <Scrivlet/web/MarkdownPageBridging.h>
 #include <Scrivlet/web/MarkdownScriptMessage.h>
 #include <Scrivlet/web/MarkdownWebPage.h>
@@ -23,40 +22,20 @@ Q_LOGGING_CATEGORY(lcBridge, "scrivlet.bridge")
 
 using Reason = MarkdownRenderError::Reason;
 
-using MarkdownPageBridging::stringValue;
-
 } // namespace
 
 RendererBridge::RendererBridge(MarkdownRenderViewController *owner)
-    : m_owner(owner)
+    : MarkdownPageBridge(lcBridge)
+    , m_owner(owner)
 {
 }
 
 void RendererBridge::install(MarkdownWebPage &page, ScriptMessageChannel &channel)
 {
-    m_page = &page;
-    m_channel = &channel;
     const MarkdownRenderOptions &options = m_owner->options();
     page.scripts().insert(configurationScript(options));
     page.scripts().insert(eventScript(options.interaction));
-    channel.setReceiver(
-        ScriptMessageChannel::LoadReceiver([this](const QString &handlerName, const QJsonValue &body,
-                                                  const QJsonValue &load) { handleMessage(handlerName, body, load); }));
-    // Queued: recovery replaces the page, which cannot happen inside the
-    // page's own signal. A report that comes round after its page was
-    // replaced is dropped.
-    connect(
-        &page, &QWebEnginePage::renderProcessTerminated, this,
-        [this, terminated = QPointer<MarkdownWebPage>(&page)] {
-            if (m_owner && terminated && terminated == m_page)
-                m_owner->recoverFromTermination();
-        },
-        Qt::QueuedConnection);
-    connect(&page, &QWebEnginePage::loadingChanged, this, &RendererBridge::loadingChanged);
-    connect(&page, &MarkdownWebPage::navigationBlocked, this, [this](const QString &url, const QString &scheme) {
-        if (m_owner)
-            m_owner->raise(MarkdownRenderEvent::action(MarkdownRenderAction::linkBlocked(url, scheme)));
-    });
+    listen(page, channel);
 }
 
 void RendererBridge::prepareLoad(MarkdownWebPage &page, quint64 generation)
@@ -65,15 +44,6 @@ void RendererBridge::prepareLoad(MarkdownWebPage &page, quint64 generation)
     for (const QWebEngineScript &old : page.scripts().find(script.name()))
         page.scripts().remove(old);
     page.scripts().insert(script);
-}
-
-void RendererBridge::detach()
-{
-    if (m_channel)
-        m_channel->setReceiver(ScriptMessageChannel::LoadReceiver());
-    if (m_page)
-        m_page->disconnect(this);
-    m_owner = nullptr;
 }
 
 QWebEngineScript RendererBridge::configurationScript(const MarkdownRenderOptions &options, quint64 generation)
@@ -106,120 +76,51 @@ QString RendererBridge::eventScriptSource(const MarkdownInteractionOptions &inte
                                       });
 }
 
-RendererBridge::Message RendererBridge::parseMessage(const QString &handlerName, const QJsonValue &body)
-{
-    auto [action, payload] = MarkdownPageBridging::parseMessage(handlerName, body);
-    return {std::move(action), std::move(payload)};
-}
-
-MarkdownRenderError RendererBridge::errorFromPayload(const QJsonObject &payload, MarkdownRenderError::Reason reason)
-{
-    return MarkdownPageBridging::errorFromPayload(payload, reason);
-}
-
-double RendererBridge::numberValue(const QJsonValue &value) { return MarkdownPageBridging::numberValue(value); }
-
 void RendererBridge::handleMessage(const QString &handlerName, const QJsonValue &body, const QJsonValue &load)
 {
     if (!m_owner)
         return;
-    if (load.isDouble() && load.toDouble() != double(m_owner->m_pageGeneration)) {
+    if (load.isDouble() && load.toDouble() != double(m_owner->pageGeneration())) {
         qCDebug(lcBridge) << "dropped a message of an earlier document";
         return;
     }
-    dispatch(*m_owner, parseMessage(handlerName, body));
+    const auto message = MarkdownPageBridging::parseMessage(handlerName, body);
+    dispatch(message.action, message.payload);
 }
 
-void RendererBridge::dispatch(MarkdownRenderViewController &owner, const Message &message)
+void RendererBridge::receive(const QString &handlerName, const QJsonValue &body, const QJsonValue &load)
 {
-    using Kind = MarkdownScriptMessage::Kind;
-    const QJsonObject &payload = message.payload;
-    const std::optional<Kind> kind = MarkdownScriptMessage::kindNamed(message.action);
-    if (!kind) {
-        owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::custom(message.action, payload)));
-        return;
-    }
-    switch (*kind) {
-    case Kind::pageReady:
-        owner.markReady();
-        break;
-    case Kind::renderComplete: {
-        const QJsonValue success = payload.value(QStringLiteral("success"));
-        if (success.isBool() && !success.toBool()) {
-            owner.raise(MarkdownRenderEvent::error(errorFromPayload(payload, Reason::renderFailed)));
-            return;
-        }
-        const double height = numberValue(payload.value(QStringLiteral("height")));
-        owner.noteRenderedHeight(height);
-        owner.raise(MarkdownRenderEvent::rendered(height));
-        break;
-    }
-    case Kind::contentHeight:
-    case Kind::contentHeightChanged:
-        owner.reportHeight(numberValue(payload.value(QStringLiteral("height"))), owner.isStreaming());
-        break;
-    case Kind::copyMarkdownText:
-        copyMarkdownText(owner, payload);
-        break;
-    case Kind::linkTap:
-        linkTap(owner, payload);
-        break;
-    case Kind::imageTap:
-        imageTap(owner, payload);
-        break;
-    case Kind::taskToggle: {
-        const QJsonValue checked = payload.value(QStringLiteral("checked"));
-        owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::taskToggled(
-            checked.isBool() && checked.toBool(), stringValue(payload, QStringLiteral("text")))));
-        break;
-    }
-    case Kind::extensionTap:
-        owner.raise(MarkdownRenderEvent::action(
-            MarkdownRenderAction::extensionTapped(stringValue(payload, QStringLiteral("name")).value_or(QString()),
-                                                  stringValue(payload, QStringLiteral("action")).value_or(QString()),
-                                                  stringValue(payload, QStringLiteral("value")))));
-        break;
-    case Kind::renderError:
-        owner.raise(MarkdownRenderEvent::error(errorFromPayload(payload, Reason::renderFailed)));
-        break;
-    }
+    handleMessage(handlerName, body, load);
 }
 
-void RendererBridge::linkTap(MarkdownRenderViewController &owner, const QJsonObject &payload)
+void RendererBridge::pageTerminated() { m_owner->recoverFromTermination(); }
+
+void RendererBridge::pageReady() { m_owner->markReady(); }
+
+void RendererBridge::pageRendered(double height)
 {
-    const auto decided = MarkdownPageBridging::answerLinkTap(owner.options().interaction, payload,
-                                                             [&owner](const QUrl &url) { return owner.openLink(url); });
-    if (decided)
-        owner.raise(MarkdownRenderEvent::action(*decided));
+    m_owner->noteRenderedHeight(height);
+    m_owner->raise(MarkdownRenderEvent::rendered(height));
 }
 
-void RendererBridge::imageTap(MarkdownRenderViewController &owner, const QJsonObject &payload)
+void RendererBridge::pageReportedHeight(double height) { m_owner->reportHeight(height, m_owner->isStreaming()); }
+
+void RendererBridge::pageFailed(const MarkdownRenderError &error) { m_owner->raise(MarkdownRenderEvent::error(error)); }
+
+void RendererBridge::pageActed(const QJsonObject &source, const MarkdownRenderAction &action)
 {
-    const auto decided = MarkdownInteractionRules::imageTap(owner.options().interaction, payload);
-    if (!decided)
-        return;
-    if (const auto *presented = decided->as<MarkdownRenderAction::DidPresentImage>())
-        MarkdownImagePreviewWindow::open(presented->url, owner.options().colorScheme, owner.window());
-    owner.raise(MarkdownRenderEvent::action(*decided));
+    Q_UNUSED(source)
+    m_owner->raise(MarkdownRenderEvent::action(action));
 }
 
-void RendererBridge::copyMarkdownText(MarkdownRenderViewController &owner, const QJsonObject &payload)
+bool RendererBridge::openLink(const QUrl &url) { return m_owner->openLink(url); }
+
+void RendererBridge::presentImage(const QUrl &url)
 {
-    const QJsonValue dict = payload.value(QStringLiteral("dict"));
-    const QJsonObject source = dict.isObject() ? dict.toObject() : payload;
-    const QString text = stringValue(source, QStringLiteral("text")).value_or(QString());
-    const std::optional<QString> language = stringValue(source, QStringLiteral("language"));
-    const QJsonValue success = payload.value(QStringLiteral("success"));
-    if (success.isBool() && !success.toBool()) {
-        const MarkdownRenderError error = errorFromPayload(payload, Reason::copyFailed);
-        QPointer<MarkdownRenderViewController> alive(&owner);
-        owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::codeCopyFailed(text, language, error)));
-        if (alive)
-            owner.raise(MarkdownRenderEvent::error(error));
-        return;
-    }
-    owner.raise(MarkdownRenderEvent::action(MarkdownRenderAction::codeCopied(text, language)));
+    MarkdownImagePreviewWindow::open(url, m_owner->options().colorScheme, m_owner->window());
 }
+
+const MarkdownInteractionOptions &RendererBridge::interaction() const { return m_owner->options().interaction; }
 
 void RendererBridge::reportUnfinishedFailure()
 {
@@ -237,12 +138,6 @@ void RendererBridge::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
         m_pageRefused = false;
-    if (!m_owner)
-        return;
-    if (const auto failure = MarkdownPageBridging::loadFailure(info)) {
-        qCWarning(lcBridge) << "a page load failed:" << failure->underlyingCode().value_or(QString());
-        m_owner->raise(MarkdownRenderEvent::error(*failure));
-    }
 }
 
 } // namespace Scrivlet

@@ -112,6 +112,12 @@ std::optional<QString> stringValue(const QJsonObject &object, const QString &key
     return value.toString();
 }
 
+bool booleanValue(const QJsonObject &object, const QString &key, bool fallback)
+{
+    const QJsonValue value = object.value(key);
+    return value.isBool() ? value.toBool() : fallback;
+}
+
 MarkdownRenderError errorFromPayload(const QJsonObject &payload, MarkdownRenderError::Reason reason)
 {
     QString message

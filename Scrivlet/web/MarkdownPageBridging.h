@@ -73,6 +73,8 @@ MarkdownRenderError errorFromPayload(const QJsonObject &payload, MarkdownRenderE
 // A number as it is; anything else (missing, text, a Boolean) is 0.
 double numberValue(const QJsonValue &value);
 std::optional<QString> stringValue(const QJsonObject &object, const QString &key);
+// The Boolean at key, else fallback.
+bool booleanValue(const QJsonObject &object, const QString &key, bool fallback);
 
 // The action to report for a "linkTap" payload. Under the automatic policy
 // an allowed web or mail link is handed to opener and reported as opened

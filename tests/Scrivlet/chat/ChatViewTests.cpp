@@ -89,7 +89,15 @@ TEST(ChatViewTests, aNewListBecomesTheFewestCommands)
         {"streaming to failed",
          {msg(u"a", u"Hi", Status::streaming)},
          {msg(u"a", u"Hi", Status::failed)},
-         u"finish(a)"},
+         u"update(a)"},
+        {"grew and cancelled",
+         {msg(u"a", u"Hi", Status::streaming)},
+         {msg(u"a", u"Hi!", Status::cancelled)},
+         u"update(a)"},
+        {"reasoning grew while pending",
+         {msg(u"a", u"", Status::pending, u"So")},
+         {msg(u"a", u"", Status::pending, u"So.")},
+         u"update(a)"},
         {"pending to streaming", {msg(u"a", u"", Status::pending)}, {msg(u"a", u"", Status::streaming)}, u"update(a)"},
         {"reasoning grew",
          {msg(u"a", u"", Status::streaming, u"Let me")},
@@ -156,4 +164,32 @@ TEST(ChatViewTests, updatesReachThePageAsCommandsAndTheProxyFollowsTheView)
     first.scrollToBottom(false);
     ASSERT_TRUE(waitFor([&] { return calls().contains(u"setReasoningVisible"_s); }));
     EXPECT_FALSE(calls().contains(u"scrollToBottom"_s));
+}
+
+TEST(ChatViewTests, aMessageThatFailsOrIsCancelledWhileItStreamsKeepsThatStatusInTheMirrorAndThePage)
+{
+    const QList<Message> start = {msg(u"f", u"Hi", Status::streaming), msg(u"c", u"So", Status::streaming)};
+    bool ready = false;
+    MarkdownChatRenderView view(
+        start, chatTestOptions(), nullptr,
+        [&](const MarkdownChatRenderEvent &event) { ready = ready || event.kind() == ChatKind::ready; });
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return ready; }));
+    // One change each: the same text, and text that grew on the way out.
+    view.setMessages({msg(u"f", u"Hi", Status::failed), start[1]});
+    view.setMessages({msg(u"f", u"Hi", Status::failed), msg(u"c", u"So far", Status::cancelled)});
+
+    const MarkdownChatRenderViewController &controller = *view.controller();
+    QStringList mirror;
+    for (const Message &message : controller.messages())
+        mirror.append(message.id + u" "_s + message.markdown + u" "_s + message.status.rawValue());
+    EXPECT_EQ(mirror, QStringList({u"f Hi failed"_s, u"c So far cancelled"_s}));
+    EXPECT_TRUE(controller.streamingMessageIDs().isEmpty());
+    QWebEnginePage &page = *controller.webView()->page();
+    const QString shown = uR"(Array.from(document.querySelectorAll('[data-message-id]')).map(function (el) {
+  return el.dataset.messageId + ' ' + el.querySelector('.md-chat-answer').textContent.trim() + ' ' + el.dataset.kyvStatus;
+}).join('|'))"_s;
+    EXPECT_TRUE(waitFor([&] { return evaluate(page, shown).toString() == u"f Hi failed|c So far cancelled"_s; }, 10000))
+        << evaluate(page, shown).toString().toStdString();
 }
