@@ -664,6 +664,7 @@ graph TD
         {"links", fixture(u"hostile-links.md"_s), &rawOff},
         {"math", fixture(u"hostile-math.md"_s), &rawOff},
         {"clobbering", fixture(u"hostile-clobbering.md"_s), &rawOn},
+        {"framesets", fixture(u"hostile-framesets.md"_s), &rawOn},
         {"code", fixture(u"hostile-code.md"_s), &codeRawOn},
         {"extensions", fixture(u"hostile-extensions.md"_s), &extensions},
         {"own traps", own, &rawOn},
