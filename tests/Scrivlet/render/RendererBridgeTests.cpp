@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,8 +97,7 @@ bool renderFully(RenderHarness &harness, const QString &markdown)
 
 QString fixture(const QString &name)
 {
-    const QDir here = QFileInfo(QString::fromUtf8(__FILE__)).dir();
-    QFile file(here.filePath(u"../../../Scrivlet/page/tests/fixtures/"_s + name));
+    QFile file(QStringLiteral(PELLAR_SOURCE_DIR "/Scrivlet/page/tests/fixtures/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
