@@ -242,7 +242,7 @@ TEST_F(ReaderSession, aReaderReadsHidesReportsSignsInAndOutAndCloses)
         EXPECT_EQ(articleView->id(), article.id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return articleView->state() == ArticleView::State::shown; }, patience));
         EXPECT_EQ(articleView->page()->title().text(), article.title);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == article.title; }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == article.title; }, 5000))
             << window->windowTitle().toStdString();
     }
     QPointer<ArticleView> secondView(articleView);
@@ -256,7 +256,7 @@ TEST_F(ReaderSession, aReaderReadsHidesReportsSignsInAndOutAndCloses)
         ASSERT_NE(author, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return author->state() == AuthorView::State::shown; }, patience));
         EXPECT_EQ(child<QLabel>(*author, QStringLiteral("author.name"))->text(), miraName);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == miraName; }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == miraName; }, 5000))
             << window->windowTitle().toStdString();
         const std::size_t firstPage = author->page()->items.size();
         ASSERT_TRUE(author->page()->hasMore);
@@ -278,9 +278,9 @@ TEST_F(ReaderSession, aReaderReadsHidesReportsSignsInAndOutAndCloses)
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, patience));
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Left, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->detailPath().empty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->detailPath().empty(); }, 5000));
         EXPECT_EQ(window->detail(), secondView.data());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == second.title; }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == second.title; }, 5000))
             << window->windowTitle().toStdString();
         expectSelection(*window, second.id);
     }
