@@ -2,6 +2,8 @@
 
 #include <PellarKit/client/Defaults.h>
 
+#include <support/TemporaryRoot.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -14,6 +16,7 @@
 // the application object exists, as in the program.
 int main(int argc, char **argv)
 {
+    const PellarTest::TemporaryRoot temporary(QStringLiteral("PellarXTests"));
     PellarX::registerUrlSchemes();
     // The engine refuses to start its sandbox as root; ordinary users keep it.
     if (geteuid() == 0)

@@ -1,5 +1,7 @@
 #include <Scrivlet/core/MarkdownRenderKit.h>
 
+#include <support/TemporaryRoot.h>
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -11,6 +13,7 @@
 // before the application object exists, as in the reader.
 int main(int argc, char **argv)
 {
+    const PellarTest::TemporaryRoot temporary(QStringLiteral("ScrivletTests"));
     Scrivlet::MarkdownRenderKit::registerUrlSchemes();
     // The engine refuses to start its sandbox as root; ordinary users keep it.
     if (geteuid() == 0)

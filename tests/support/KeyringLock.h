@@ -1,8 +1,10 @@
 #pragma once
 
+#include "TemporaryRoot.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <fcntl.h>
@@ -23,7 +25,11 @@ public:
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         const QByteArray name = QCryptographicHash::hash(bus, QCryptographicHash::Sha1).toHex().left(16);
-        const QByteArray path = QDir::tempPath().toUtf8() + "/pellar-keyring-" + name + ".lock";
+        // The session's runtime folder goes with the session; a shared
+        // temporary folder would keep the lock file after the run.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString folder = runtime.isEmpty() ? TemporaryRoot::sharedPath() : runtime;
+        const QByteArray path = QFile::encodeName(folder) + "/pellar-keyring-" + name + ".lock";
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             ::flock(m_fd, LOCK_EX);

@@ -1,3 +1,5 @@
+#include "TemporaryRoot.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 
@@ -7,6 +9,7 @@
 // that network replies, timers and queued signals work as in the program.
 int main(int argc, char **argv)
 {
+    const PellarTest::TemporaryRoot temporary(QString::fromLocal8Bit(argv[0]).section(u'/', -1));
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

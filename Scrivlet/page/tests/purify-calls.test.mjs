@@ -49,7 +49,9 @@ test('the page\'s DOMPurify sanitises every fixture and known vector exactly as 
         if (data.attrName === 'aria-label') data.attrValue = data.attrValue.toUpperCase();
       });
     }
-    const text = (out) => (typeof out === 'string' ? out : [...out.childNodes].map((n) => n.outerHTML ?? n.textContent).join(''));
+    // A fragment asked for is null when the markup leaves no body (a
+    // frameset).
+    const text = (out) => (out === null || typeof out === 'string' ? out : [...out.childNodes].map((n) => n.outerHTML ?? n.textContent).join(''));
     for (const input of inputs) {
       assert.equal(text(b.sanitize(input)), text(a.sanitize(input)), input.slice(0, 80));
       assert.equal(b.removed.length, a.removed.length, input.slice(0, 80));

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,8 +97,7 @@ bool renderFully(RenderHarness &harness, const QString &markdown)
 
 QString fixture(const QString &name)
 {
-    const QDir here = QFileInfo(QString::fromUtf8(__FILE__)).dir();
-    QFile file(here.filePath(u"../../../Scrivlet/page/tests/fixtures/"_s + name));
+    QFile file(QStringLiteral(PELLAR_SOURCE_DIR "/Scrivlet/page/tests/fixtures/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
@@ -664,6 +662,7 @@ graph TD
         {"links", fixture(u"hostile-links.md"_s), &rawOff},
         {"math", fixture(u"hostile-math.md"_s), &rawOff},
         {"clobbering", fixture(u"hostile-clobbering.md"_s), &rawOn},
+        {"framesets", fixture(u"hostile-framesets.md"_s), &rawOn},
         {"code", fixture(u"hostile-code.md"_s), &codeRawOn},
         {"extensions", fixture(u"hostile-extensions.md"_s), &extensions},
         {"own traps", own, &rawOn},

@@ -111,6 +111,7 @@ const SLOT_ATTR = 'data-kyv-slot';
 // sanitizeBlocks) after the call's secret; any other value is dropped.
 const BLOCK_ATTR = 'data-kyv-block';
 const FIRST_TAG = /^<[a-zA-Z][a-zA-Z0-9]*/;
+const FRAMESET_GUARD = '\u2060';
 const HELD_CODE = new RegExp(`( ${OWN_ATTR}="${OWN}" ${HIGHLIGHT_ATTR}="[^"<>]*")>([^<]*)</code>`, 'g');
 
 function holdCode(html, held) {
@@ -198,6 +199,24 @@ export function createSanitizer(win, { highlight = null } = {}) {
     }
   });
 
+  // A frameset start tag that comes while the parser would still take one
+  // (before any text) replaces the document's body, and the sanitiser then
+  // finds no body to return anything from. Text in front closes that door:
+  // the tag is dropped as the parse error it then is, and the rest stays.
+  // The text goes again before the fragment is used.
+  function purified(html) {
+    const f = purify.sanitize(html);
+    if (f?.nodeType === 11) return f;
+    const guarded = purify.sanitize(FRAMESET_GUARD + html);
+    if (guarded?.nodeType !== 11) return win.document.createDocumentFragment();
+    const first = guarded.firstChild;
+    if (first?.nodeType === 3 && first.data.startsWith(FRAMESET_GUARD)) {
+      if (first.data.length === FRAMESET_GUARD.length) first.remove();
+      else first.data = first.data.slice(FRAMESET_GUARD.length);
+    }
+    return guarded;
+  }
+
   // Sanitises rendered HTML into a fragment of the given document.
   function sanitize(html) {
     const held = [];
@@ -207,7 +226,7 @@ export function createSanitizer(win, { highlight = null } = {}) {
     try {
       // The fragment belongs to the sanitiser's own inert document; it moves
       // into ours as it is, which is cheaper than a deep copy.
-      const f = win.document.adoptNode(purify.sanitize(stamped.html));
+      const f = win.document.adoptNode(purified(stamped.html));
       // Only the renderer's task checkboxes are left of all form controls.
       for (const input of f.querySelectorAll('input')) if (input.getAttribute('type') !== 'checkbox') input.remove();
       highlightCode(f, highlight, template, held);
