@@ -10,8 +10,7 @@
 #include <PellarX/components/AppMark.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/PrimaryButtonStyle.h>
-#include <PellarX/look/SecondaryButtonStyle.h>
+#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/client/APIError.h>
@@ -220,7 +219,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     chooseLayout->setSpacing(12);
     m_apple->setMinimumHeight(40);
     chooseLayout->addWidget(m_apple);
-    SecondaryButtonStyle::apply(*m_emailChoice);
+    ButtonStyle::apply(*m_emailChoice, ButtonStyle::Role::secondary);
     m_emailChoice->setMinimumHeight(40);
     auto *choiceRow = new QHBoxLayout(m_emailChoice);
     choiceRow->setContentsMargins(14, 0, 14, 0);
@@ -237,7 +236,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     emailLayout->setSpacing(12);
     FieldStyle::apply(*m_emailField, 40);
     m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    PrimaryButtonStyle::apply(*m_send);
+    ButtonStyle::apply(*m_send, ButtonStyle::Role::primary);
     m_send->setMinimumHeight(40);
     m_sendSpinner = spinnerIn(*m_send);
     emailLayout->addWidget(m_emailField);
@@ -255,7 +254,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     m_codeField->setFont(codeFont);
     m_codeField->setAlignment(Qt::AlignCenter);
     m_codeField->setInputMethodHints(Qt::ImhDigitsOnly);
-    PrimaryButtonStyle::apply(*m_verify);
+    ButtonStyle::apply(*m_verify, ButtonStyle::Role::primary);
     m_verify->setMinimumHeight(40);
     m_verifySpinner = spinnerIn(*m_verify);
     m_codeBack->setFlat(true);

@@ -11,9 +11,8 @@
 #include <PellarX/components/ListHeading.h>
 #include <PellarX/components/NothingOpen.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/PrimaryButtonStyle.h>
+#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/components/ProblemView.h>
-#include <PellarX/look/SecondaryButtonStyle.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonPaper.h>
 #include <PellarX/components/SkeletonRows.h>
@@ -156,14 +155,14 @@ int main(int argc, char **argv)
     left->setSpacing(8);
     left->addWidget(caption(QStringLiteral("Primary: enabled, disabled · Secondary: enabled, disabled")));
     auto *primary = new QPushButton(PellarKit::L("error.retry"));
-    PrimaryButtonStyle::apply(*primary);
+    ButtonStyle::apply(*primary, ButtonStyle::Role::primary);
     auto *primaryOff = new QPushButton(PellarKit::L("error.retry"));
-    PrimaryButtonStyle::apply(*primaryOff);
+    ButtonStyle::apply(*primaryOff, ButtonStyle::Role::primary);
     primaryOff->setEnabled(false);
     auto *secondary = new QPushButton(PellarKit::L("cancel"));
-    SecondaryButtonStyle::apply(*secondary);
+    ButtonStyle::apply(*secondary, ButtonStyle::Role::secondary);
     auto *secondaryOff = new QPushButton(PellarKit::L("cancel"));
-    SecondaryButtonStyle::apply(*secondaryOff);
+    ButtonStyle::apply(*secondaryOff, ButtonStyle::Role::secondary);
     secondaryOff->setEnabled(false);
     for (auto *button : {primary, primaryOff, secondary, secondaryOff})
         left->addWidget(button);

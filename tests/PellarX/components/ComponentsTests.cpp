@@ -3,10 +3,9 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/PrimaryButtonStyle.h>
+#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
-#include <PellarX/look/SecondaryButtonStyle.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonRows.h>
 #include <PellarX/components/StateMessage.h>
@@ -46,12 +45,12 @@ void expectNear(const QColor &actual, const QColor &expected, const char *what)
 
 TEST(ButtonStyles, opacityByState)
 {
-    EXPECT_EQ(PrimaryButtonStyle::opacity(true, false), 1);
-    EXPECT_EQ(PrimaryButtonStyle::opacity(true, true), 0.75);
-    EXPECT_EQ(PrimaryButtonStyle::opacity(false, false), 0.45);
-    EXPECT_EQ(PrimaryButtonStyle::opacity(false, true), 0.45);
-    EXPECT_EQ(SecondaryButtonStyle::opacity(false, false), 1);
-    EXPECT_EQ(SecondaryButtonStyle::opacity(true, true), 0.75);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, true, false), 1);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, true, true), 0.75);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, false, false), 0.45);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, false, true), 0.45);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::secondary, false, false), 1);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::secondary, true, true), 0.75);
 }
 
 TEST(ButtonStyles, fillTheWidthAtLeast34HighInTheirColours)
@@ -69,10 +68,10 @@ TEST(ButtonStyles, fillTheWidthAtLeast34HighInTheirColours)
     auto *disabled = new QPushButton(QStringLiteral("Go"));
     auto *secondary = new QPushButton(QStringLiteral("Back"));
     auto *secondaryOff = new QPushButton(QStringLiteral("Back"));
-    PrimaryButtonStyle::apply(*primary);
-    PrimaryButtonStyle::apply(*disabled);
-    SecondaryButtonStyle::apply(*secondary);
-    SecondaryButtonStyle::apply(*secondaryOff);
+    ButtonStyle::apply(*primary, ButtonStyle::Role::primary);
+    ButtonStyle::apply(*disabled, ButtonStyle::Role::primary);
+    ButtonStyle::apply(*secondary, ButtonStyle::Role::secondary);
+    ButtonStyle::apply(*secondaryOff, ButtonStyle::Role::secondary);
     disabled->setEnabled(false);
     secondaryOff->setEnabled(false);
     for (auto *button : {primary, disabled, secondary, secondaryOff})
