@@ -9,13 +9,13 @@
 
 #include <PellarX/model/AppModel.h>
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/SymbolIcon.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QDesktopServices>
-#include <QIcon>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -147,6 +147,7 @@ QWidget *SettingsWindow::pane(SettingsTab tab) const
 std::vector<SettingsTab> SettingsWindow::shownTabs() const
 {
     std::vector<SettingsTab> shown;
+    const QColor symbolColour = resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance());
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
             if (pane(tab) == m_tabs->widget(i))
@@ -195,11 +196,12 @@ void SettingsWindow::sync()
         if (!m_model.isSignedIn())
             m_hidden->hide();
     }
+    const QColor symbolColour = resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance());
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
             if (pane(tab) == m_tabs->widget(i)) {
                 m_tabs->setTabText(i, L(tab.titleKey()));
-                m_tabs->setTabIcon(i, QIcon::fromTheme(QString::fromLatin1(tab.iconName())));
+                m_tabs->setTabIcon(i, SymbolIcon::icon(QString::fromLatin1(tab.symbol()), symbolColour));
             }
         }
     }
