@@ -1,5 +1,6 @@
 #include "ReaderApp.h"
 
+#include <PellarX/components/ClosingKeys.h>
 #include <PellarX/model/AppModel.h>
 #include "LanguageWatcher.h"
 
@@ -115,7 +116,7 @@ QWidget &ReaderApp::openSettings()
     // The one watcher stores and applies the choice, for every window.
     actions.setLanguageChoice = [this](const QString &choice) { m_language->setChoice(choice); };
     actions.getPellar = [this] { GetTheApp::run(PellarKit::XPellarEntry::macAbout, *m_model); };
-    return SettingsWindow::open(*m_model, std::move(actions));
+    return SettingsWindow::open(*m_model, std::move(actions), m_main);
 }
 
 QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
@@ -129,6 +130,7 @@ QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
         view->setWindowTitle(LegalView::kindTitle(kind));
         view->resize(legalWidth, legalHeight);
         view->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        ClosingKeys::install(*view);
         window = view;
     }
     window->show();

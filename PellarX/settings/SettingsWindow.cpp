@@ -10,6 +10,8 @@
 #include <PellarX/model/AppModel.h>
 #include <PellarX/look/ReadingSettings.h>
 #include <PellarX/look/SymbolIcon.h>
+#include <PellarX/components/ClosingKeys.h>
+#include <PellarX/components/SheetWindow.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>
@@ -87,6 +89,7 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     // The height is set from the pane shown, not from the tallest one.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedWidth(fixedWidth);
+    ClosingKeys::install(*this);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::fitToPane);
     connect(&model, &AppModel::userChanged, this, &SettingsWindow::sync);
@@ -102,12 +105,16 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
 
 SettingsWindow::~SettingsWindow() = default;
 
-SettingsWindow &SettingsWindow::open(AppModel &model, SettingsActions actions)
+SettingsWindow &SettingsWindow::open(AppModel &model, SettingsActions actions, const QWidget *over)
 {
     auto &window = openWindow();
     if (!window) {
         window = new SettingsWindow(model, std::move(actions));
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // Opened the first time in the middle of the window it was asked
+        // from; later it stays where the user put it.
+        if (over)
+            SheetWindow::centreOnOpening(*window, *over);
     }
     window->show();
     window->raise();
