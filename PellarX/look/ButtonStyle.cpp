@@ -4,6 +4,7 @@
 #include "Palette.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -77,9 +78,24 @@ void ButtonStyle::drawControl(ControlElement element, const QStyleOption *option
         painter->setPen(pen);
         painter->drawPath(path);
     }
-    painter->setFont(widget ? widget->font() : painter->font());
+    const QFont font = widget ? widget->font() : painter->font();
+    painter->setFont(font);
     painter->setPen(text);
-    painter->drawText(option->rect.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextSingleLine, button->text);
+    const QRect room = option->rect.adjusted(10, 0, -10, 0);
+    if (button->icon.isNull()) {
+        painter->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, button->text);
+    } else {
+        // The symbol before the label, the two centred together.
+        constexpr int spacing = 6;
+        const QSize symbol = button->iconSize;
+        const QString label = QFontMetrics(font).elidedText(button->text, Qt::ElideRight,
+                                                            qMax(0, room.width() - symbol.width() - spacing));
+        const int labelWidth = QFontMetrics(font).horizontalAdvance(label);
+        const int left = room.left() + (room.width() - symbol.width() - spacing - labelWidth) / 2;
+        button->icon.paint(painter, QRect(QPoint(left, room.center().y() - symbol.height() / 2 + 1), symbol));
+        painter->drawText(QRect(left + symbol.width() + spacing, room.top(), labelWidth + 1, room.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    }
     painter->restore();
 }
 

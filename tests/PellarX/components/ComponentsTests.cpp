@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace PellarX;
 
 namespace {
@@ -145,13 +147,14 @@ TEST(StateMessage, aLongTextWrapsWithinItsWidthAndIsShownWhole)
 TEST(ProblemView, headingErrorTextAndARetryThatRunsEachPress)
 {
     PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
-    const auto error = std::make_exception_ptr(PellarKit::APIError(500, QStringLiteral("SERVER_DOWN")));
+    const auto error = std::make_exception_ptr(PellarKit::APIError(404, QStringLiteral("NOTES_NOT_FOUND")));
     int retries = 0;
     ProblemView view(error, [&retries] { ++retries; });
     view.resize(500, 400);
     view.show();
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("stateTitle"))->text(), PellarKit::L("error.title"));
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("stateText"))->text(), PellarKit::ErrorText::of(error));
+    EXPECT_EQ(PellarKit::ErrorText::of(error), PellarKit::L("error.not_found"));
     auto *retry = view.findChild<QPushButton *>(QStringLiteral("stateAction"));
     EXPECT_EQ(retry->text(), PellarKit::L("error.retry"));
     EXPECT_NE(retry->text(), u"error.retry");
@@ -162,6 +165,41 @@ TEST(ProblemView, headingErrorTextAndARetryThatRunsEachPress)
     PellarKit::L10n::setLanguage(PellarKit::AppLanguage::de);
     EXPECT_EQ(retry->text(), PellarKit::L("error.retry"));
     PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+}
+
+struct ProblemCase {
+    const char *name;
+    std::exception_ptr error;
+    std::optional<QString> title;
+    QString text;
+};
+
+TEST(ProblemView, aFailureWithoutWordsOfItsOwnIsSaidOnce)
+{
+    PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+    using PellarKit::APIError;
+    const ProblemCase cases[] = {
+        {"known code", std::make_exception_ptr(APIError(404, QStringLiteral("NOTES_NOT_FOUND"))),
+         PellarKit::L("error.title"), PellarKit::L("error.not_found")},
+        {"unknown code with the service's words",
+         std::make_exception_ptr(APIError(500, QStringLiteral("SERVER_DOWN"), QStringLiteral(" The database is down. "))),
+         PellarKit::L("error.title"), QStringLiteral("The database is down.")},
+        {"unknown code without words", std::make_exception_ptr(APIError(500, QStringLiteral("SERVER_DOWN"))),
+         std::nullopt, PellarKit::L("error.generic")},
+        {"not a service error", std::make_exception_ptr(std::runtime_error("decoding")), std::nullopt,
+         PellarKit::L("error.generic")},
+    };
+    for (const auto &c : cases) {
+        ProblemView view(c.error, [] {});
+        view.resize(500, 400);
+        view.show();
+        auto *title = view.findChild<QLabel *>(QStringLiteral("stateTitle"));
+        const auto *text = view.findChild<QLabel *>(QStringLiteral("stateText"));
+        EXPECT_EQ(title->isVisibleTo(&view), c.title.has_value()) << c.name;
+        if (c.title)
+            EXPECT_EQ(title->text(), *c.title) << c.name;
+        EXPECT_EQ(text->text(), c.text) << c.name;
+    }
 }
 
 class TextPromptTest : public ::testing::Test {
