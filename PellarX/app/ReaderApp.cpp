@@ -16,6 +16,7 @@
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/ScrollBarStyle.h>
 #include <PellarX/feed/MainWindow.h>
 #include <PellarX/look/Palette.h>
 
@@ -46,7 +47,7 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
         = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
     applyPalette();
-    QApplication::setStyle(new IndicatorStyle);
+    QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle));
     // Articles opened one after another share one render page.
     ReadyRenderView::shared().setEnabled(true);
 }
