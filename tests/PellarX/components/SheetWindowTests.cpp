@@ -1,17 +1,22 @@
 #include "support/ModelTestSupport.h"
 
+#include <PellarX/account/SignInSheet.h>
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/components/TextPromptModifier.h>
 #include <PellarX/feed/MainWindow.h>
+#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/model/AppModel.h>
+#include <PellarX/model/LastSignIn.h>
 #include <PellarX/reading/ReportSheet.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/settings/SuggestSheet.h>
 
+#include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -153,6 +158,34 @@ TEST_F(SheetWindowTest, settingsOpenInTheMiddleOfTheMainWindowAndCloseWithTheirK
                 << k.name << (legal ? " leaves the legal window open" : " leaves the settings open");
         }
     }
+}
+
+TEST_F(SheetWindowTest, theLastUsedBadgeIsACapsuleOfItsOwnHeightInsideTheEmailButton)
+{
+    LastSignIn::remember(QStringLiteral("reader@pellar.example"));
+    AppModel model(environment());
+    QWidget window;
+    window.show();
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        DesktopAppearance::shared().setOverride(appearance);
+        SignInSheet sheet(model, QStringLiteral("Sign in to read on."), {}, &window);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QLabel *badge = nullptr;
+        for (auto *label : sheet.findChildren<QLabel *>()) {
+            if (label->text() == L("login.last") && label->isVisibleTo(&sheet))
+                badge = label;
+        }
+        ASSERT_NE(badge, nullptr);
+        auto *button = qobject_cast<QWidget *>(badge->parent());
+        ASSERT_NE(button, nullptr);
+        EXPECT_LE(badge->height(), badge->fontMetrics().height() + 6);
+        EXPECT_LT(badge->height(), button->height() - 12);
+        EXPECT_LE(qAbs(badge->geometry().center().y() - button->rect().center().y()), 1);
+        EXPECT_TRUE(button->rect().contains(badge->geometry()));
+    }
+    DesktopAppearance::shared().setOverride(std::nullopt);
+    PellarKit::Defaults::standard().remove(QString::fromLatin1(LastSignIn::storageKey));
 }
 
 } // namespace
