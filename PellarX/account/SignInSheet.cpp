@@ -502,6 +502,7 @@ void SignInSheet::openLink(const QString &link)
 
 void SignInSheet::sync()
 {
+    setWindowTitle(L("pellarx.me.signin.title"));
     const Appearance appearance = DesktopAppearance::shared().appearance();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, resolved(Palette::paper(), appearance));
