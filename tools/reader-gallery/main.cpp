@@ -12,6 +12,9 @@
 #include <PellarX/components/NothingOpen.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/ButtonStyle.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/ScrollBarStyle.h>
+#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonPaper.h>
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -141,6 +145,8 @@ int main(int argc, char **argv)
     if (parser.isSet(appearanceOption))
         desktop.setOverride(parser.value(appearanceOption) == u"dark" ? Appearance::dark : Appearance::light);
     QApplication::setPalette(Palette::qtPalette(desktop.appearance()));
+    // Scroll bars and indicators as the reader draws them.
+    QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle));
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Pellar X gallery"));
@@ -175,6 +181,20 @@ int main(int argc, char **argv)
     marks->addWidget(new AppMark(32, QStringLiteral("PellarMark")));
     marks->addStretch(1);
     left->addLayout(marks);
+    left->addWidget(caption(QStringLiteral("Every symbol, in the muted colour")));
+    auto *symbols = new QGridLayout;
+    symbols->setSpacing(6);
+    const QStringList drawings = QDir(QStringLiteral(":/pellarx/symbols")).entryList({QStringLiteral("*.svg")});
+    const QColor muted = resolved(Palette::muted(), desktop.appearance());
+    for (int i = 0; i < drawings.size(); ++i) {
+        auto *symbol = new QLabel;
+        const QString name = drawings[i].chopped(4);
+        symbol->setPixmap(SymbolIcon::pixmap(name, 18, muted, window.devicePixelRatioF()));
+        symbol->setToolTip(name);
+        symbols->addWidget(symbol, i / 12, i % 12);
+    }
+    symbols->setColumnStretch(12, 1);
+    left->addLayout(symbols);
     left->addWidget(caption(QStringLiteral("StateMessage: text only · ProblemView")));
     left->addWidget(box(new StateMessage(QStringLiteral("Nothing here yet."))), 1);
     left->addWidget(
