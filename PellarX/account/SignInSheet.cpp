@@ -4,14 +4,15 @@
 #include "BusySpinner.h"
 #include "FieldStyle.h"
 
+#include <PellarX/components/SheetWindow.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/browsersignin/AuthorizationError.h>
 #include <PellarX/look/ReadingFonts.h>
 #include <PellarX/components/AppMark.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/PrimaryButtonStyle.h>
-#include <PellarX/look/SecondaryButtonStyle.h>
+#include <PellarX/look/ButtonStyle.h>
+#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/client/APIError.h>
@@ -176,6 +177,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     , m_agree(new QLabel)
 {
     setObjectName(QStringLiteral("signInSheet"));
+    SheetWindow::prepare(*this, L("pellarx.me.signin.title"));
     setAutoFillBackground(true);
     m_title->setObjectName(QStringLiteral("signInTitle"));
     m_subtitle->setObjectName(QStringLiteral("signInSubtitle"));
@@ -220,12 +222,14 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     chooseLayout->setSpacing(12);
     m_apple->setMinimumHeight(40);
     chooseLayout->addWidget(m_apple);
-    SecondaryButtonStyle::apply(*m_emailChoice);
+    ButtonStyle::apply(*m_emailChoice, ButtonStyle::Role::secondary);
     m_emailChoice->setMinimumHeight(40);
     auto *choiceRow = new QHBoxLayout(m_emailChoice);
     choiceRow->setContentsMargins(14, 0, 14, 0);
     choiceRow->addStretch(1);
-    choiceRow->addWidget(m_emailBadge);
+    // A capsule of its own height, not the button's.
+    choiceRow->addWidget(m_emailBadge, 0, Qt::AlignVCenter);
+    m_emailBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_emailBadge->setFont(TextStyles::caption2(QFont::DemiBold));
     m_emailBadge->setContentsMargins(7, 2, 7, 2);
     m_emailBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -237,7 +241,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     emailLayout->setSpacing(12);
     FieldStyle::apply(*m_emailField, 40);
     m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    PrimaryButtonStyle::apply(*m_send);
+    ButtonStyle::apply(*m_send, ButtonStyle::Role::primary);
     m_send->setMinimumHeight(40);
     m_sendSpinner = spinnerIn(*m_send);
     emailLayout->addWidget(m_emailField);
@@ -255,7 +259,7 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     m_codeField->setFont(codeFont);
     m_codeField->setAlignment(Qt::AlignCenter);
     m_codeField->setInputMethodHints(Qt::ImhDigitsOnly);
-    PrimaryButtonStyle::apply(*m_verify);
+    ButtonStyle::apply(*m_verify, ButtonStyle::Role::primary);
     m_verify->setMinimumHeight(40);
     m_verifySpinner = spinnerIn(*m_verify);
     m_codeBack->setFlat(true);
@@ -293,6 +297,9 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     layout->addLayout(header);
     layout->addWidget(column, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The sheet is wider than its column; the layout, which keeps its
+    // height from being squeezed, would otherwise narrow it to the column.
+    layout->addStrut(sheetWidth - layout->contentsMargins().left() - layout->contentsMargins().right());
 
     connect(m_back, &QPushButton::clicked, this, &SignInSheet::back);
     connect(m_later, &QPushButton::clicked, this, &QDialog::reject);
@@ -495,6 +502,7 @@ void SignInSheet::openLink(const QString &link)
 
 void SignInSheet::sync()
 {
+    setWindowTitle(L("pellarx.me.signin.title"));
     const Appearance appearance = DesktopAppearance::shared().appearance();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, resolved(Palette::paper(), appearance));
@@ -528,16 +536,19 @@ void SignInSheet::sync()
     m_apple->setWorking(s.appleWorking);
     m_apple->setLastUsed(s.lastApple);
     m_apple->setEnabled(!s.busy);
-    m_emailChoice->setText(QStringLiteral("\u2709  ") + L("login.email.use"));
+    m_emailChoice->setText(L("login.email.use"));
+    m_emailChoice->setIcon(SymbolIcon::icon(QStringLiteral("envelope"), resolved(Palette::ink(), appearance)));
+    m_emailChoice->setIconSize(QSize(14, 14));
     m_emailChoice->setEnabled(!s.appleWorking);
     m_emailBadge->setVisible(s.lastEmail);
     m_emailBadge->setText(L("login.last"));
     QColor badgeFill = resolved(Palette::ink(), appearance);
     badgeFill.setAlphaF(0.12f);
-    m_emailBadge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, 0.12); border-radius: 7px; }")
+    m_emailBadge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, 0.12); border-radius: %4px; }")
                                     .arg(badgeFill.red())
                                     .arg(badgeFill.green())
-                                    .arg(badgeFill.blue()));
+                                    .arg(badgeFill.blue())
+                                    .arg(m_emailBadge->sizeHint().height() / 2));
     colour(*m_emailBadge, Palette::ink());
 
     m_emailField->setPlaceholderText(L("login.email.placeholder"));

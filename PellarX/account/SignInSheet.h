@@ -54,6 +54,7 @@ public:
     using OpenLegal = std::function<void(PellarKit::LegalKind)>;
 
     static constexpr int columnWidth = 340;
+    static constexpr int sheetWidth = 420;
 
     explicit SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, QWidget *parent = nullptr);
     ~SignInSheet() override;

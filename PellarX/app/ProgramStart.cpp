@@ -28,9 +28,6 @@ void describeProgram()
     // Read by the suggestion call, beside the version, as the about pane shows them.
     qApp->setProperty("buildNumber", QStringLiteral(PELLARX_BUILD_NUMBER));
     QApplication::setDesktopFileName(QStringLiteral("com.ardenwick.PellarX"));
-    // The interface's symbols come from a symbolic icon theme; desktops
-    // without a theme of their own fall back to Adwaita's.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.ardenwick.PellarX"),
                                                  QIcon(QStringLiteral(":/pellarx/marks/AppMark.png"))));
 }

@@ -9,8 +9,8 @@ namespace PellarX {
 // engine's sandbox setting and its shared GL contexts.
 void prepareProgram();
 
-// Right after the application object exists: names, desktop file, the
-// fallback icon theme and the window icon.
+// Right after the application object exists: names, desktop file and the
+// window icon.
 void describeProgram();
 
 } // namespace PellarX

@@ -1,5 +1,6 @@
 #include "ReaderApp.h"
 
+#include <PellarX/components/ClosingKeys.h>
 #include <PellarX/model/AppModel.h>
 #include "LanguageWatcher.h"
 
@@ -15,6 +16,7 @@
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/ScrollBarStyle.h>
 #include <PellarX/feed/MainWindow.h>
 #include <PellarX/look/Palette.h>
 
@@ -59,7 +61,7 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
         = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
     applyPalette();
-    QApplication::setStyle(new IndicatorStyle);
+    QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle));
     // Articles opened one after another share one render page.
     ReadyRenderView::shared().setEnabled(true);
 }
@@ -131,7 +133,7 @@ QWidget &ReaderApp::openSettings()
     // The one watcher stores and applies the choice, for every window.
     actions.setLanguageChoice = [this](const QString &choice) { m_language->setChoice(choice); };
     actions.getPellar = [this] { GetTheApp::run(PellarKit::XPellarEntry::macAbout, *m_model); };
-    return SettingsWindow::open(*m_model, std::move(actions));
+    return SettingsWindow::open(*m_model, std::move(actions), m_main);
 }
 
 QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
@@ -145,6 +147,7 @@ QWidget &ReaderApp::openLegal(PellarKit::LegalKind kind)
         view->setWindowTitle(LegalView::kindTitle(kind));
         view->resize(legalWidth, legalHeight);
         view->setMinimumSize(legalMinimumWidth, legalMinimumHeight);
+        ClosingKeys::install(*view);
         window = view;
     }
     window->show();

@@ -1,5 +1,7 @@
 #include "ConfirmationAlert.h"
 
+#include "SheetWindow.h"
+
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 
@@ -41,7 +43,7 @@ void ConfirmationAlert::setConfirmation(std::optional<Confirmation> confirmation
     auto *box = new QMessageBox(&m_owner);
     m_box = box;
     box->setObjectName(QStringLiteral("confirmation"));
-    box->setWindowModality(Qt::WindowModal);
+    SheetWindow::prepare(*box, m_confirmation->title);
     box->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::NoIcon);
     box->setText(m_confirmation->title);

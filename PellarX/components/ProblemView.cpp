@@ -2,6 +2,7 @@
 
 #include "StateMessage.h"
 
+#include <PellarKit/client/APIError.h>
 #include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
@@ -25,10 +26,29 @@ ProblemView::ProblemView(std::exception_ptr error, std::function<void()> retry, 
     sync();
 }
 
+ProblemView::Texts ProblemView::texts(std::exception_ptr error)
+{
+    const QString text = PellarKit::ErrorText::of(error);
+    if (text != L("error.generic"))
+        return {L("error.title"), text};
+    QString own;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const PellarKit::APIError &failure) {
+        own = failure.message().trimmed();
+    } catch (...) {
+    }
+    if (own.isEmpty())
+        return {std::nullopt, text};
+    return {L("error.title"), own};
+}
+
 void ProblemView::sync()
 {
-    m_message->setTitle(L("error.title"));
-    m_message->setText(PellarKit::ErrorText::of(m_error));
+    const Texts shown = texts(m_error);
+    m_message->setTitle(shown.title);
+    m_message->setText(shown.text);
     m_message->setAction(StateMessage::Action{L("error.retry"), [this] {
                                                   if (m_retry)
                                                       m_retry();

@@ -1,5 +1,7 @@
 #include "TextPromptModifier.h"
 
+#include "SheetWindow.h"
+
 #include <PellarX/look/TextStyles.h>
 
 #include <PellarKit/localization/L10n.h>
@@ -62,7 +64,7 @@ void TextPromptModifier::open()
 {
     m_dialog = new QDialog(&m_owner);
     m_dialog->setObjectName(QStringLiteral("textPrompt"));
-    m_dialog->setWindowModality(Qt::WindowModal);
+    SheetWindow::prepare(*m_dialog, QString());
     m_dialog->setMinimumWidth(320);
     auto *layout = new QVBoxLayout(m_dialog);
     layout->setContentsMargins(20, 18, 20, 16);

@@ -3,6 +3,7 @@
 #include <PellarX/look/DesktopAppearance.h>
 #include "Feed.h"
 #include "FeedController.h"
+#include <PellarX/components/ElidingButton.h>
 #include <PellarX/components/LineLimitedLabel.h>
 #include <PellarX/components/OnSelectedRow.h>
 #include <PellarX/look/Palette.h>
@@ -107,7 +108,7 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
     , m_updateIcon(new QLabel(m_update))
     , m_updateText(new LineLimitedLabel(2, m_update))
     , m_download(new QToolButton(m_update))
-    , m_account(new QPushButton(this))
+    , m_account(new ElidingButton(this))
     , m_accountOpacity(new QGraphicsOpacityEffect(m_account))
 {
     setObjectName(QStringLiteral("sidebar"));
@@ -138,9 +139,13 @@ SidebarView::SidebarView(AppModel &model, FeedController &feed, Hooks hooks, QWi
     m_download->setAutoRaise(true);
     m_download->setCursor(Qt::PointingHandCursor);
     m_download->setFont(TextStyles::callout(QFont::Medium));
-    updateLayout->addWidget(m_updateIcon);
-    updateLayout->addWidget(m_updateText, 1);
-    updateLayout->addWidget(m_download);
+    // The text has the row's whole width for its two lines, the link under it.
+    auto *updateWords = new QVBoxLayout;
+    updateWords->setSpacing(2);
+    updateWords->addWidget(m_updateText);
+    updateWords->addWidget(m_download, 0, Qt::AlignLeft);
+    updateLayout->addWidget(m_updateIcon, 0, Qt::AlignTop);
+    updateLayout->addLayout(updateWords, 1);
     connect(m_download, &QToolButton::clicked, this, [this] {
         // The address comes from the service: only a web page is opened.
         if (m_model.update() && WebLink::isWeb(m_model.update()->url) && m_hooks.openLink)
@@ -198,7 +203,7 @@ void SidebarView::sync()
         // must ask again.
         m_update->updateGeometry();
     }
-    m_account->setText(accountText(m_model));
+    m_account->setFullText(accountText(m_model));
     // Invisible, yet in its place, until the session is known.
     m_accountOpacity->setOpacity(m_model.started() ? 1.0 : 0.0);
     m_account->setEnabled(m_model.started());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PellarX/components/ElidingButton.h>
+
 #include <PellarX/components/WebLink.h>
 
 #include <QWidget>
@@ -54,7 +56,7 @@ private:
     QLabel *m_updateIcon;
     LineLimitedLabel *m_updateText;
     QToolButton *m_download;
-    QPushButton *m_account;
+    ElidingButton *m_account;
     QGraphicsOpacityEffect *m_accountOpacity;
     bool m_syncing = false;
 };

@@ -1,64 +1,82 @@
 #include "SymbolIcon.h"
 
+#include <QFile>
 #include <QHash>
-#include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace PellarX::SymbolIcon {
 
-QString themeName(const QString &symbol)
+namespace {
+
+// The drawings stroke in "currentColor", which the renderer takes as black:
+// draw the shape, then fill it with the colour asked for.
+QPixmap render(const QString &symbol, QSize pixels, const QColor &colour)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("newspaper"), QStringLiteral("view-paged-symbolic")},
-        {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("utilities-terminal-symbolic")},
-        {QStringLiteral("sparkles"), QStringLiteral("starred-symbolic")},
-        {QStringLiteral("cpu"), QStringLiteral("computer-symbolic")},
-        {QStringLiteral("atom"), QStringLiteral("applications-science-symbolic")},
-        {QStringLiteral("paintbrush"), QStringLiteral("applications-graphics-symbolic")},
-        {QStringLiteral("briefcase"), QStringLiteral("emblem-documents-symbolic")},
-        {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("x-office-spreadsheet-symbolic")},
-        {QStringLiteral("person.text.rectangle"), QStringLiteral("avatar-default-symbolic")},
-        {QStringLiteral("graduationcap"), QStringLiteral("accessories-dictionary-symbolic")},
-        {QStringLiteral("heart"), QStringLiteral("emote-love-symbolic")},
-        {QStringLiteral("leaf"), QStringLiteral("emoji-nature-symbolic")},
-        {QStringLiteral("airplane"), QStringLiteral("airplane-mode-symbolic")},
-        {QStringLiteral("person.2"), QStringLiteral("system-users-symbolic")},
-        {QStringLiteral("book"), QStringLiteral("x-office-document-symbolic")},
-        {QStringLiteral("text.book.closed"), QStringLiteral("help-contents-symbolic")},
-        {QStringLiteral("theatermasks"), QStringLiteral("emoji-activities-symbolic")},
-        {QStringLiteral("gamecontroller"), QStringLiteral("input-gaming-symbolic")},
-        {QStringLiteral("figure.run"), QStringLiteral("emoji-body-symbolic")},
-        {QStringLiteral("globe"), QStringLiteral("web-browser-symbolic")},
-        {QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic")},
-        {QStringLiteral("person.crop.circle"), QStringLiteral("avatar-default-symbolic")},
-        // The article and author pages.
-        {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
-        {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
-        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic")},
-        {QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic")},
-        {QStringLiteral("flag"), QStringLiteral("emoji-flags-symbolic")},
-    };
-    return names.value(symbol, QStringLiteral("web-browser-symbolic"));
+    QPixmap result(pixels);
+    result.fill(Qt::transparent);
+    QSvgRenderer renderer(resourcePath(symbol));
+    if (!renderer.isValid() || pixels.isEmpty())
+        return result;
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = qMin(pixels.width(), pixels.height());
+    renderer.render(&painter, QRectF((pixels.width() - side) / 2.0, (pixels.height() - side) / 2.0, side, side));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), colour);
+    return result;
 }
+
+class SymbolEngine final : public QIconEngine {
+public:
+    SymbolEngine(QString symbol, QColor colour)
+        : m_symbol(std::move(symbol))
+        , m_colour(std::move(colour))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        painter->drawPixmap(rect, drawn((QSizeF(rect.size()) * ratio).toSize(), mode, ratio));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override { return drawn(size, mode, 1); }
+
+    // Qt 6.4 asks with the size in device pixels already.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        return drawn(size, mode, scale);
+    }
+
+    QIconEngine *clone() const override { return new SymbolEngine(m_symbol, m_colour); }
+
+private:
+    QPixmap drawn(QSize pixels, QIcon::Mode mode, qreal ratio) const
+    {
+        QColor colour = m_colour;
+        if (mode == QIcon::Disabled)
+            colour.setAlphaF(colour.alphaF() * 0.45);
+        QPixmap result = render(m_symbol, pixels, colour);
+        result.setDevicePixelRatio(ratio);
+        return result;
+    }
+
+    QString m_symbol;
+    QColor m_colour;
+};
+
+} // namespace
+
+QString resourcePath(const QString &symbol) { return QStringLiteral(":/pellarx/symbols/") + symbol + QStringLiteral(".svg"); }
+
+bool exists(const QString &symbol) { return !symbol.isEmpty() && QFile::exists(resourcePath(symbol)); }
 
 QPixmap pixmap(const QString &symbol, int size, const QColor &colour, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
-    QPixmap result(pixels, pixels);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QIcon icon = QIcon::fromTheme(themeName(symbol));
-    if (!icon.isNull()) {
-        painter.drawPixmap(0, 0, icon.pixmap(QSize(pixels, pixels)));
-        // Symbolic icons are one shape: fill it with the colour asked for.
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(result.rect(), colour);
-    } else {
-        painter.setPen(QPen(colour, pixels / 10.0));
-        painter.drawEllipse(QRectF(pixels * 0.2, pixels * 0.2, pixels * 0.6, pixels * 0.6));
-    }
-    painter.end();
+    QPixmap result = render(symbol, QSize(pixels, pixels), colour);
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
 }
@@ -75,5 +93,7 @@ void paint(QPainter &painter, const QString &symbol, const QRect &rect, const QC
         it = cache.insert(key, pixmap(symbol, rect.width(), colour, ratio));
     painter.drawPixmap(rect.topLeft(), *it);
 }
+
+QIcon icon(const QString &symbol, const QColor &colour) { return QIcon(new SymbolEngine(symbol, colour)); }
 
 } // namespace PellarX::SymbolIcon

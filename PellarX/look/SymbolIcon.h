@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -8,15 +9,20 @@ class QPainter;
 class QRect;
 
 // The interface's symbols by their symbol names ("newspaper", "globe",
-// "arrow.down.circle" ...), drawn from the desktop's symbolic icon theme and
-// tinted in one colour. A symbol the theme lacks draws as a small ring, so
-// rows keep their shape.
+// "arrow.down.circle" ...): line drawings of one SVG set, tinted in one
+// colour and drawn for the device pixel ratio they land on. The build's
+// symbol table (look/symbols/Symbols.cmake) gives each name its drawing.
 namespace PellarX::SymbolIcon {
 
-// The theme icon a symbol stands for.
-QString themeName(const QString &symbol);
+// The resource path of a symbol's drawing; a symbol without one gives a path
+// that does not exist.
+QString resourcePath(const QString &symbol);
+bool exists(const QString &symbol);
 
+// A symbol without a drawing draws nothing.
 QPixmap pixmap(const QString &symbol, int size, const QColor &colour, qreal devicePixelRatio = 1);
 void paint(QPainter &painter, const QString &symbol, const QRect &rect, const QColor &colour);
+// Drawn afresh for every size and pixel ratio it is asked for.
+QIcon icon(const QString &symbol, const QColor &colour);
 
 } // namespace PellarX::SymbolIcon

@@ -1,5 +1,6 @@
 #include "ReportSheet.h"
 
+#include <PellarX/components/SheetWindow.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
@@ -76,8 +77,7 @@ ReportSheet::ReportSheet(AppModel &model, PellarKit::XArticle article, QWidget *
     , m_send(new QPushButton(L("x.report.send")))
 {
     setObjectName(QStringLiteral("reportSheet"));
-    setWindowTitle(L("x.report"));
-    setWindowModality(Qt::WindowModal);
+    SheetWindow::prepare(*this, L("x.report"));
     setFixedWidth(sheetWidth);
 
     auto *title = plainLabel(L("x.report"), TextStyles::headline());

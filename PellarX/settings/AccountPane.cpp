@@ -227,6 +227,7 @@ void AccountPane::sync()
         m_articlesCaption->setText(L("pellarx.me.articles.hint"));
         m_signOut->setText(L("nav.signout"));
         m_delete->setText(L("settings.delete"));
+        SettingsLook::styleAsDestructive(*m_delete);
     }
     reload();
 }

@@ -4,6 +4,7 @@
 #include "FormSection.h"
 #include "SettingsLook.h"
 
+#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/ReadingSettings.h>
 
 #include <PellarKit/localization/L10n.h>
@@ -36,10 +37,8 @@ AppearancePane::AppearancePane(ReadingSettings &settings, QWidget *parent)
     }
     m_fontSection->addRow(cards);
 
-    m_smaller = SettingsLook::label(this, TextStyles::callout());
-    m_smaller->setText(QStringLiteral("A"));
-    m_larger = SettingsLook::label(this, TextStyles::title2());
-    m_larger->setText(QStringLiteral("A"));
+    m_smaller = SettingsLook::label(this, TextStyles::callout(), "sizeSmaller");
+    m_larger = SettingsLook::label(this, TextStyles::title2(), "sizeLarger");
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("readingSizeSlider"));
     m_slider->setRange(static_cast<int>(ReadingSettings::minimumSize), static_cast<int>(ReadingSettings::maximumSize));
@@ -105,6 +104,9 @@ void AppearancePane::sync()
     m_number->setText(QString::number(shown));
     for (auto *label : {m_smaller, m_larger, m_number})
         SettingsLook::colour(*label, Palette::muted());
+    const QColor muted = resolved(Palette::muted(), DesktopAppearance::shared().appearance());
+    m_smaller->setPixmap(SymbolIcon::pixmap(QStringLiteral("textformat.size.smaller"), 16, muted, devicePixelRatioF()));
+    m_larger->setPixmap(SymbolIcon::pixmap(QStringLiteral("textformat.size.larger"), 20, muted, devicePixelRatioF()));
 }
 
 } // namespace PellarX

@@ -28,14 +28,26 @@ inline void colour(QWidget &widget, const Scrivlet::MarkdownColor &color,
     widget.setPalette(palette);
 }
 
-// A borderless button drawn as a link in the accent ink.
+// A borderless button drawn as a link: underlined, in the accent ink, ink
+// while the pointer is on it.
 inline void styleAsLink(QPushButton &button)
 {
+    const Appearance appearance = DesktopAppearance::shared().appearance();
     button.setFlat(true);
     button.setCursor(Qt::PointingHandCursor);
+    QFont font = button.font();
+    font.setUnderline(true);
+    button.setFont(font);
     button.setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }"
-                                        "QPushButton:hover { text-decoration: underline; }")
-                             .arg(resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance()).name()));
+                                        "QPushButton:hover { color: %2; }")
+                             .arg(resolved(Palette::inkSoft(), appearance).name(),
+                                  resolved(Palette::ink(), appearance).name()));
+}
+
+// A button whose action destroys something: its label in the error colour.
+inline void styleAsDestructive(QPushButton &button)
+{
+    colour(button, Palette::error(), QPalette::ButtonText);
 }
 
 } // namespace PellarX::SettingsLook

@@ -51,19 +51,19 @@ const char *SettingsTab::titleKey() const
     return "";
 }
 
-const char *SettingsTab::iconName() const
+const char *SettingsTab::symbol() const
 {
     switch (m_value) {
     case account:
-        return "avatar-default";
+        return "person.crop.circle";
     case hidden:
-        return "view-hidden";
+        return "eye.slash";
     case look:
-        return "preferences-desktop-font";
+        return "textformat";
     case language:
-        return "preferences-desktop-locale";
+        return "globe";
     case about:
-        return "help-about";
+        return "info.circle";
     }
     return "";
 }

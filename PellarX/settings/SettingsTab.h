@@ -24,8 +24,8 @@ public:
     QString rawValue() const;
     // The localisation key of the tab's title.
     const char *titleKey() const;
-    // The freedesktop icon name of the tab.
-    const char *iconName() const;
+    // The symbol the tab shows beside its title.
+    const char *symbol() const;
 
 private:
     Value m_value;

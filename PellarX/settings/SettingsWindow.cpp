@@ -9,13 +9,15 @@
 
 #include <PellarX/model/AppModel.h>
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/SymbolIcon.h>
+#include <PellarX/components/ClosingKeys.h>
+#include <PellarX/components/SheetWindow.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>
 #include <PellarKit/localization/L10n.h>
 
 #include <QDesktopServices>
-#include <QIcon>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -87,6 +89,7 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
     // The height is set from the pane shown, not from the tallest one.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedWidth(fixedWidth);
+    ClosingKeys::install(*this);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::fitToPane);
     connect(&model, &AppModel::userChanged, this, &SettingsWindow::sync);
@@ -102,12 +105,16 @@ SettingsWindow::SettingsWindow(AppModel &model, SettingsActions given, QWidget *
 
 SettingsWindow::~SettingsWindow() = default;
 
-SettingsWindow &SettingsWindow::open(AppModel &model, SettingsActions actions)
+SettingsWindow &SettingsWindow::open(AppModel &model, SettingsActions actions, const QWidget *over)
 {
     auto &window = openWindow();
     if (!window) {
         window = new SettingsWindow(model, std::move(actions));
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // Opened the first time in the middle of the window it was asked
+        // from; later it stays where the user put it.
+        if (over)
+            SheetWindow::centreOnOpening(*window, *over);
     }
     window->show();
     window->raise();
@@ -147,6 +154,7 @@ QWidget *SettingsWindow::pane(SettingsTab tab) const
 std::vector<SettingsTab> SettingsWindow::shownTabs() const
 {
     std::vector<SettingsTab> shown;
+    const QColor symbolColour = resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance());
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
             if (pane(tab) == m_tabs->widget(i))
@@ -195,11 +203,12 @@ void SettingsWindow::sync()
         if (!m_model.isSignedIn())
             m_hidden->hide();
     }
+    const QColor symbolColour = resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance());
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
             if (pane(tab) == m_tabs->widget(i)) {
                 m_tabs->setTabText(i, L(tab.titleKey()));
-                m_tabs->setTabIcon(i, QIcon::fromTheme(QString::fromLatin1(tab.iconName())));
+                m_tabs->setTabIcon(i, SymbolIcon::icon(QString::fromLatin1(tab.symbol()), symbolColour));
             }
         }
     }

@@ -29,9 +29,9 @@ public:
     ~SettingsWindow() override;
     Q_DISABLE_COPY_MOVE(SettingsWindow)
 
-    // Shows the settings window, opened on the account tab, or raises the
-    // one already open.
-    static SettingsWindow &open(AppModel &model, SettingsActions actions = {});
+    // Shows the settings window, opened on the account tab and centred over
+    // `over` when given, or raises the one already open.
+    static SettingsWindow &open(AppModel &model, SettingsActions actions = {}, const QWidget *over = nullptr);
     static SettingsWindow *current();
 
     // The tabs shown, in order.

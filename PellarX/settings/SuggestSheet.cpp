@@ -2,6 +2,8 @@
 
 #include "SettingsLook.h"
 
+#include <PellarX/components/SheetWindow.h>
+#include <PellarX/look/SymbolIcon.h>
 #include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
 
@@ -24,11 +26,12 @@ SuggestSheet::SuggestSheet(Send send, QWidget *parent)
     , m_error(SettingsLook::label(this, TextStyles::callout(), "suggestError"))
     , m_cancel(new QPushButton(this))
     , m_sendButton(new QPushButton(this))
+    , m_doneMark(new QLabel(this))
     , m_done(SettingsLook::label(this, TextStyles::body(), "suggestDone"))
     , m_doneButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("suggestSheet"));
-    setWindowModality(Qt::WindowModal);
+    SheetWindow::prepare(*this, L("suggest.title"));
     setFixedWidth(440);
     m_about->setWordWrap(true);
     m_error->setWordWrap(true);
@@ -56,7 +59,11 @@ SuggestSheet::SuggestSheet(Send send, QWidget *parent)
     layout->addWidget(m_about);
     layout->addWidget(m_editor, 1);
     layout->addWidget(m_error);
-    layout->addWidget(m_done);
+    auto *done = new QHBoxLayout;
+    done->setSpacing(6);
+    done->addWidget(m_doneMark);
+    done->addWidget(m_done, 1);
+    layout->addLayout(done);
     layout->addLayout(buttons);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &SuggestSheet::sync);
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &SuggestSheet::sync);
@@ -112,7 +119,7 @@ void SuggestSheet::sync()
     m_about->setText(L("suggest.about"));
     m_cancel->setText(L("cancel"));
     m_sendButton->setText(L("suggest.send"));
-    m_done->setText(QStringLiteral("✓  ") + L("suggest.done"));
+    m_done->setText(L("suggest.done"));
     m_doneButton->setText(L("share.done"));
     const Appearance appearance = DesktopAppearance::shared().appearance();
     const QColor border = resolved(Palette::border(), appearance);
@@ -133,14 +140,22 @@ void SuggestSheet::sync()
     if (m_failure)
         m_error->setText(PellarKit::ErrorText::of(m_failure));
     m_done->setVisible(m_sent);
+    m_doneMark->setVisible(m_sent);
+    m_doneMark->setPixmap(SymbolIcon::pixmap(QStringLiteral("checkmark.circle"), 16, resolved(Palette::ink(), appearance),
+                                             devicePixelRatioF()));
+    SettingsLook::colour(*m_done, Palette::ink());
     m_doneButton->setVisible(m_sent);
     m_editor->setReadOnly(m_sending);
     m_sendButton->setEnabled(!m_sending && sendable(m_editor->toPlainText()));
     // Return sends while writing and closes once sent; Escape cancels.
     m_sendButton->setDefault(!m_sent);
     m_doneButton->setDefault(m_sent);
-    if (m_sent)
+    if (m_sent) {
         m_doneButton->setFocus();
+        // The sheet fits what it shows now, not what it showed while writing.
+        layout()->activate();
+        adjustSize();
+    }
 }
 
 } // namespace PellarX

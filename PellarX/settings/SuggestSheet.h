@@ -47,6 +47,7 @@ private:
     QLabel *m_error;
     QPushButton *m_cancel;
     QPushButton *m_sendButton;
+    QLabel *m_doneMark;
     QLabel *m_done;
     QPushButton *m_doneButton;
 };

@@ -11,9 +11,11 @@
 #include <PellarX/components/ListHeading.h>
 #include <PellarX/components/NothingOpen.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/PrimaryButtonStyle.h>
+#include <PellarX/look/ButtonStyle.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/ScrollBarStyle.h>
+#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/components/ProblemView.h>
-#include <PellarX/look/SecondaryButtonStyle.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonPaper.h>
 #include <PellarX/components/SkeletonRows.h>
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -142,6 +145,8 @@ int main(int argc, char **argv)
     if (parser.isSet(appearanceOption))
         desktop.setOverride(parser.value(appearanceOption) == u"dark" ? Appearance::dark : Appearance::light);
     QApplication::setPalette(Palette::qtPalette(desktop.appearance()));
+    // Scroll bars and indicators as the reader draws them.
+    QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle));
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Pellar X gallery"));
@@ -156,14 +161,14 @@ int main(int argc, char **argv)
     left->setSpacing(8);
     left->addWidget(caption(QStringLiteral("Primary: enabled, disabled · Secondary: enabled, disabled")));
     auto *primary = new QPushButton(PellarKit::L("error.retry"));
-    PrimaryButtonStyle::apply(*primary);
+    ButtonStyle::apply(*primary, ButtonStyle::Role::primary);
     auto *primaryOff = new QPushButton(PellarKit::L("error.retry"));
-    PrimaryButtonStyle::apply(*primaryOff);
+    ButtonStyle::apply(*primaryOff, ButtonStyle::Role::primary);
     primaryOff->setEnabled(false);
     auto *secondary = new QPushButton(PellarKit::L("cancel"));
-    SecondaryButtonStyle::apply(*secondary);
+    ButtonStyle::apply(*secondary, ButtonStyle::Role::secondary);
     auto *secondaryOff = new QPushButton(PellarKit::L("cancel"));
-    SecondaryButtonStyle::apply(*secondaryOff);
+    ButtonStyle::apply(*secondaryOff, ButtonStyle::Role::secondary);
     secondaryOff->setEnabled(false);
     for (auto *button : {primary, primaryOff, secondary, secondaryOff})
         left->addWidget(button);
@@ -176,6 +181,20 @@ int main(int argc, char **argv)
     marks->addWidget(new AppMark(32, QStringLiteral("PellarMark")));
     marks->addStretch(1);
     left->addLayout(marks);
+    left->addWidget(caption(QStringLiteral("Every symbol, in the muted colour")));
+    auto *symbols = new QGridLayout;
+    symbols->setSpacing(6);
+    const QStringList drawings = QDir(QStringLiteral(":/pellarx/symbols")).entryList({QStringLiteral("*.svg")});
+    const QColor muted = resolved(Palette::muted(), desktop.appearance());
+    for (int i = 0; i < drawings.size(); ++i) {
+        auto *symbol = new QLabel;
+        const QString name = drawings[i].chopped(4);
+        symbol->setPixmap(SymbolIcon::pixmap(name, 18, muted, window.devicePixelRatioF()));
+        symbol->setToolTip(name);
+        symbols->addWidget(symbol, i / 12, i % 12);
+    }
+    symbols->setColumnStretch(12, 1);
+    left->addLayout(symbols);
     left->addWidget(caption(QStringLiteral("StateMessage: text only · ProblemView")));
     left->addWidget(box(new StateMessage(QStringLiteral("Nothing here yet."))), 1);
     left->addWidget(

@@ -3,10 +3,9 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/PrimaryButtonStyle.h>
+#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
-#include <PellarX/look/SecondaryButtonStyle.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonRows.h>
 #include <PellarX/components/StateMessage.h>
@@ -27,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace PellarX;
 
 namespace {
@@ -46,12 +47,12 @@ void expectNear(const QColor &actual, const QColor &expected, const char *what)
 
 TEST(ButtonStyles, opacityByState)
 {
-    EXPECT_EQ(PrimaryButtonStyle::opacity(true, false), 1);
-    EXPECT_EQ(PrimaryButtonStyle::opacity(true, true), 0.75);
-    EXPECT_EQ(PrimaryButtonStyle::opacity(false, false), 0.45);
-    EXPECT_EQ(PrimaryButtonStyle::opacity(false, true), 0.45);
-    EXPECT_EQ(SecondaryButtonStyle::opacity(false, false), 1);
-    EXPECT_EQ(SecondaryButtonStyle::opacity(true, true), 0.75);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, true, false), 1);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, true, true), 0.75);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, false, false), 0.45);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::primary, false, true), 0.45);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::secondary, false, false), 1);
+    EXPECT_EQ(ButtonStyle::opacity(ButtonStyle::Role::secondary, true, true), 0.75);
 }
 
 TEST(ButtonStyles, fillTheWidthAtLeast34HighInTheirColours)
@@ -69,10 +70,10 @@ TEST(ButtonStyles, fillTheWidthAtLeast34HighInTheirColours)
     auto *disabled = new QPushButton(QStringLiteral("Go"));
     auto *secondary = new QPushButton(QStringLiteral("Back"));
     auto *secondaryOff = new QPushButton(QStringLiteral("Back"));
-    PrimaryButtonStyle::apply(*primary);
-    PrimaryButtonStyle::apply(*disabled);
-    SecondaryButtonStyle::apply(*secondary);
-    SecondaryButtonStyle::apply(*secondaryOff);
+    ButtonStyle::apply(*primary, ButtonStyle::Role::primary);
+    ButtonStyle::apply(*disabled, ButtonStyle::Role::primary);
+    ButtonStyle::apply(*secondary, ButtonStyle::Role::secondary);
+    ButtonStyle::apply(*secondaryOff, ButtonStyle::Role::secondary);
     disabled->setEnabled(false);
     secondaryOff->setEnabled(false);
     for (auto *button : {primary, disabled, secondary, secondaryOff})
@@ -146,13 +147,14 @@ TEST(StateMessage, aLongTextWrapsWithinItsWidthAndIsShownWhole)
 TEST(ProblemView, headingErrorTextAndARetryThatRunsEachPress)
 {
     PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
-    const auto error = std::make_exception_ptr(PellarKit::APIError(500, QStringLiteral("SERVER_DOWN")));
+    const auto error = std::make_exception_ptr(PellarKit::APIError(404, QStringLiteral("NOTES_NOT_FOUND")));
     int retries = 0;
     ProblemView view(error, [&retries] { ++retries; });
     view.resize(500, 400);
     view.show();
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("stateTitle"))->text(), PellarKit::L("error.title"));
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("stateText"))->text(), PellarKit::ErrorText::of(error));
+    EXPECT_EQ(PellarKit::ErrorText::of(error), PellarKit::L("error.not_found"));
     auto *retry = view.findChild<QPushButton *>(QStringLiteral("stateAction"));
     EXPECT_EQ(retry->text(), PellarKit::L("error.retry"));
     EXPECT_NE(retry->text(), u"error.retry");
@@ -163,6 +165,41 @@ TEST(ProblemView, headingErrorTextAndARetryThatRunsEachPress)
     PellarKit::L10n::setLanguage(PellarKit::AppLanguage::de);
     EXPECT_EQ(retry->text(), PellarKit::L("error.retry"));
     PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+}
+
+struct ProblemCase {
+    const char *name;
+    std::exception_ptr error;
+    std::optional<QString> title;
+    QString text;
+};
+
+TEST(ProblemView, aFailureWithoutWordsOfItsOwnIsSaidOnce)
+{
+    PellarKit::L10n::setLanguage(PellarKit::AppLanguage::en);
+    using PellarKit::APIError;
+    const ProblemCase cases[] = {
+        {"known code", std::make_exception_ptr(APIError(404, QStringLiteral("NOTES_NOT_FOUND"))),
+         PellarKit::L("error.title"), PellarKit::L("error.not_found")},
+        {"unknown code with the service's words",
+         std::make_exception_ptr(APIError(500, QStringLiteral("SERVER_DOWN"), QStringLiteral(" The database is down. "))),
+         PellarKit::L("error.title"), QStringLiteral("The database is down.")},
+        {"unknown code without words", std::make_exception_ptr(APIError(500, QStringLiteral("SERVER_DOWN"))),
+         std::nullopt, PellarKit::L("error.generic")},
+        {"not a service error", std::make_exception_ptr(std::runtime_error("decoding")), std::nullopt,
+         PellarKit::L("error.generic")},
+    };
+    for (const auto &c : cases) {
+        ProblemView view(c.error, [] {});
+        view.resize(500, 400);
+        view.show();
+        auto *title = view.findChild<QLabel *>(QStringLiteral("stateTitle"));
+        const auto *text = view.findChild<QLabel *>(QStringLiteral("stateText"));
+        EXPECT_EQ(title->isVisibleTo(&view), c.title.has_value()) << c.name;
+        if (c.title)
+            EXPECT_EQ(title->text(), *c.title) << c.name;
+        EXPECT_EQ(text->text(), c.text) << c.name;
+    }
 }
 
 class TextPromptTest : public ::testing::Test {

@@ -11,6 +11,9 @@
 #include <PellarX/settings/SettingsTab.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/settings/SuggestSheet.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/components/TextPromptModifier.h>
 
@@ -397,6 +400,39 @@ TEST_F(SettingsTest, theAboutPaneShowsTheVersionAndItsLinks)
     EXPECT_EQ(recorded.legal, (std::vector<LegalKind>{LegalKind::terms, LegalKind::privacy}));
 }
 
+TEST_F(SettingsTest, linksLookLikeLinksDeletingLooksDestructiveAndEveryTabHasItsSymbol)
+{
+    AppModel model(environment());
+    signIn(model, "user-reader-1");
+    SettingsWindow window(model, actions());
+    window.show();
+    for (const char *link : {"accountArticlesLink", "aboutRules", "aboutTerms", "aboutPrivacy", "aboutContact"}) {
+        EXPECT_TRUE(button(window, link)->font().underline()) << link;
+        EXPECT_EQ(button(window, link)->cursor().shape(), Qt::PointingHandCursor) << link;
+    }
+
+    // The delete button's label is drawn in the error colour.
+    const QColor error = resolved(Palette::error(), DesktopAppearance::shared().appearance());
+    const QImage drawn = button(window, "accountDelete")->grab().toImage();
+    int reddish = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (qAbs(pixel.red() - error.red()) < 24 && qAbs(pixel.green() - error.green()) < 24
+                && qAbs(pixel.blue() - error.blue()) < 24)
+                ++reddish;
+        }
+    }
+    EXPECT_GT(reddish, 10);
+
+    QTabWidget *tabs = window.tabWidget();
+    ASSERT_EQ(tabs->count(), 5);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_FALSE(tabs->tabIcon(i).pixmap(QSize(16, 16)).toImage().isNull()) << i;
+    for (const auto tab : SettingsTab::allCases())
+        EXPECT_TRUE(SymbolIcon::exists(QString::fromLatin1(tab.symbol()))) << tab.rawValue().toStdString();
+}
+
 TEST(SuggestSheetLimit, countsUserPerceivedCharactersAfterTrimming)
 {
     const QString accented = QStringLiteral("e\u0301"); // one character, two code points
@@ -439,10 +475,15 @@ TEST_F(SettingsTest, aSuggestionReachesTheServiceAndTheSheetSaysSo)
     EXPECT_EQ(error->text(), ErrorText::of(APIError(500, QStringLiteral("HTTP_500"))));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("  A dark mode for the feed, please.\n"));
 
+    const int writingHeight = sheet->height();
     send->click();
     EXPECT_FALSE(error->isVisibleTo(sheet)) << "the error clears before the call";
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isSent(); }));
     EXPECT_TRUE(sheet->findChild<QLabel *>(QStringLiteral("suggestDone"))->isVisibleTo(sheet));
+    // The done state is a line and a button: the sheet fits it.
+    QCoreApplication::processEvents();
+    EXPECT_LT(sheet->height(), writingHeight / 2);
+    EXPECT_EQ(sheet->height(), sheet->sizeHint().height());
     const auto posts = requestsTo(QStringLiteral("POST"), QStringLiteral("/notes/suggestions"));
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_TRUE(posts[1].body.contains("\"body\":\"A dark mode for the feed, please.\""))
