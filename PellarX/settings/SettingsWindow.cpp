@@ -154,7 +154,6 @@ QWidget *SettingsWindow::pane(SettingsTab tab) const
 std::vector<SettingsTab> SettingsWindow::shownTabs() const
 {
     std::vector<SettingsTab> shown;
-    const QColor symbolColour = resolved(Palette::inkSoft(), DesktopAppearance::shared().appearance());
     for (int i = 0; i < m_tabs->count(); ++i) {
         for (const auto tab : SettingsTab::allCases()) {
             if (pane(tab) == m_tabs->widget(i))

@@ -22,8 +22,11 @@ void expectLayered(const Layers &layers, int atLeast)
     const QRegularExpression quoted(QStringLiteral(R"(#include "\.\./)"));
     // Every folder with sources must be in the list.
     for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!QDir(root.filePath(folder)).entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files).isEmpty())
+        const QStringList sources
+            = QDir(root.filePath(folder)).entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+        if (!sources.isEmpty()) {
             EXPECT_TRUE(layers.folders.contains(folder)) << layers.library << "/" << folder.toStdString() << " has no layer";
+        }
     }
     int files = 0;
     for (qsizetype layer = 0; layer < layers.folders.size(); ++layer) {

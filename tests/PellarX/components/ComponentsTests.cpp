@@ -196,8 +196,9 @@ TEST(ProblemView, aFailureWithoutWordsOfItsOwnIsSaidOnce)
         auto *title = view.findChild<QLabel *>(QStringLiteral("stateTitle"));
         const auto *text = view.findChild<QLabel *>(QStringLiteral("stateText"));
         EXPECT_EQ(title->isVisibleTo(&view), c.title.has_value()) << c.name;
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(title->text(), *c.title) << c.name;
+        }
         EXPECT_EQ(text->text(), c.text) << c.name;
     }
 }
