@@ -471,9 +471,9 @@ QString body(const QString &content, const std::optional<QString> &title)
 {
     if (!title)
         return linkURLs(content);
+    // A title that reduces to nothing is a prefix of every heading: a note
+    // titled "" or "!!!" loses whatever first-level heading it opens with.
     const QString wanted = TitleNormalizer::normalize(title->normalized(QString::NormalizationForm_C));
-    if (wanted.isEmpty())
-        return linkURLs(content);
     // The heading is matched on its own line: horizontal white space after
     // "#", the heading text up to the line feed, never into the next line.
     static const auto heading = ICURegex::compile(u"^\\s*#[ \\t]+([^\\n]+)(\\n|$)");

@@ -19,8 +19,9 @@ namespace PellarKit::NoteText {
 // The Markdown to show: without a first-level heading at the very start when
 // that heading line begins with the title (both compared lower-cased,
 // NFC-normalised and stripped of spaces, punctuation and symbols), then with
-// bare web addresses made into links. A title that reduces to nothing removes
-// nothing; no title only links addresses.
+// bare web addresses made into links. A title that reduces to nothing (empty,
+// or only punctuation) removes any such heading; no title only links
+// addresses.
 QString body(const QString &content, const std::optional<QString> &title);
 
 // Wraps bare http(s) addresses in "<" and ">" so that every renderer links

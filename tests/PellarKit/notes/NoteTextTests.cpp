@@ -47,9 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"hashAloneThenTitleLine", "#\nTitle\nText", "Title", "#\nTitle\nText"},
                       BodyCase{"hashAndBlanksThenTitleLine", "#  \nTitle\nText", "Title", "#  \nTitle\nText"},
                       BodyCase{"hashThenBlankLineThenTitle", "# \n\nTitle", "Title", "# \n\nTitle"},
-                      // A title that reduces to nothing matches nothing.
-                      BodyCase{"emptyTitleRemovesNothing", "# Anything\nText", "", "# Anything\nText"},
-                      BodyCase{"punctuationTitleRemovesNothing", "# !!!\nText", "!!!", "# !!!\nText"},
+                      // A title that reduces to nothing begins every heading.
+                      BodyCase{"emptyTitleRemovesAnyHeading", "# Anything\nText", "", "Text"},
+                      BodyCase{"punctuationTitleRemovesAnyHeading", "# !!!\nText", "!!!", "Text"},
+                      BodyCase{"emptyTitleKeepsSecondLevelHeading", "## Anything\nText", "", "## Anything\nText"},
                       BodyCase{"resultIsAutolinked", "# T\nsee https://h/a.", "T", "see <https://h/a>."},
                       BodyCase{"keptHeadingIsAutolinkedToo", "# Other https://h/a\nText", "Title",
                                "# Other <https://h/a>\nText"}),
