@@ -129,16 +129,8 @@ bool forbiddenInFileNames(char16_t c)
 
 bool trimmedFromEnds(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
-// Service times may be any 64-bit value, so differences and sums saturate at
-// the ends of the range instead of overflowing.
-std::int64_t plus(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
+// Service times may be any 64-bit value, so differences saturate at the ends
+// of the range instead of overflowing (sums: saturatingAdd).
 std::int64_t minus(std::int64_t a, std::int64_t b)
 {
     std::int64_t difference = 0;
@@ -213,6 +205,14 @@ std::int64_t now()
 {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
 }
 
 QString fileName(const QString &title)
@@ -305,7 +305,7 @@ QString relative(std::int64_t time, std::int64_t now, const QString &timeZone)
 
 std::int64_t daysLeft(std::int64_t time, std::int64_t now)
 {
-    const std::int64_t remaining = minus(plus(time, thirtyDays), now);
+    const std::int64_t remaining = minus(saturatingAdd(time, thirtyDays), now);
     if (remaining <= 0)
         return 0;
     return remaining / day + (remaining % day != 0 ? 1 : 0);
