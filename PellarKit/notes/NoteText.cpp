@@ -497,24 +497,20 @@ QString linkURLs(const QString &text)
     return rewriteOutside(text, blockCode(text), linkProse);
 }
 
-std::optional<QString> markdownDestination(const QString &url)
-{
-    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
-        && !url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        return std::nullopt;
-    const QUrl parsed(url, QUrl::TolerantMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || parsed.host().isEmpty())
-        return std::nullopt;
+namespace {
 
-    auto isHex = [](QChar c) {
-        return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    };
-    // Characters that could end the destination, start a title or an HTML
-    // attribute, or be read as an escape; everything else printable ASCII
-    // stays as the service wrote it so that signed addresses keep working.
+bool isHex(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// The address with everything that could end a link destination between "<"
+// and ">", start a title or an HTML attribute, or be read as an escape
+// percent-encoded; everything else printable ASCII stays as the service wrote
+// it so that signed addresses keep working.
+QString encodedDestination(const QString &url)
+{
     static const QString unsafe = QStringLiteral(" \"'()<>\\`{}|^");
     QString out;
     out.reserve(url.size());
@@ -530,6 +526,52 @@ std::optional<QString> markdownDestination(const QString &url)
             out += c;
     }
     return out;
+}
+
+// Whether the text opens with a scheme, "letter *(letter / digit / + - .) :",
+// as a browser reads it.
+bool startsWithScheme(QStringView text)
+{
+    if (text.isEmpty() || !isAsciiLetter(text[0]))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(':'))
+            return true;
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('+') && c != QLatin1Char('-')
+            && c != QLatin1Char('.'))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> markdownDestination(const QString &url)
+{
+    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        && !url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QUrl parsed(url, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || parsed.host().isEmpty())
+        return std::nullopt;
+    return encodedDestination(url);
+}
+
+std::optional<QString> attachmentDestination(const QString &url)
+{
+    if (auto absolute = markdownDestination(url))
+        return absolute;
+    if (url.isEmpty() || startsWithScheme(url))
+        return std::nullopt;
+    // Encoded, the address holds no blank or control a browser would drop,
+    // so it cannot become a scheme on the way to the page either.
+    const QString encoded = encodedDestination(url);
+    if (startsWithScheme(encoded))
+        return std::nullopt;
+    return encoded;
 }
 
 namespace {
@@ -573,7 +615,7 @@ QString resolveLinks(const QString &text, const std::map<QString, QString> &urls
             const QString id = ICUString::toQString(match.group(3, status));
             std::optional<QString> destination;
             if (auto found = urls.find(id); found != urls.end())
-                destination = markdownDestination(found->second);
+                destination = attachmentDestination(found->second);
             if (!destination)
                 return label;
             if (imageSize == ImageSize::small && !mark.isEmpty())
