@@ -909,11 +909,13 @@ ExportedNote exportedAttachments(const QString &path, const QString &content,
         const QString stem = split ? name.left(dot) : name;
         const QString extension = split ? name.mid(dot) : QString();
 
-        QString candidate = ExportNames::segment(stem, extension);
-        for (int n = 2; !used.isFree(folder + QLatin1Char('/') + candidate); ++n)
-            candidate = ExportNames::segment(stem, QStringLiteral(" (%1)").arg(n) + extension);
-        const QString filePath = folder + QLatin1Char('/') + candidate;
-        used.claimFile(filePath);
+        const QString series
+            = QStringLiteral("attachment") + QChar(0) + folder + QChar(0) + stem + QChar(0) + extension;
+        const QString filePath = used.claimFirstFree(series, [&](int n) {
+            return folder + QLatin1Char('/')
+                + ExportNames::segment(stem, n == 1 ? extension : QStringLiteral(" (%1)").arg(n) + extension);
+        });
+        const QString candidate = filePath.mid(folder.size() + 1);
 
         linkPaths.emplace(attachment->id, folderName + QLatin1Char('/') + candidate);
         files.push_back({filePath, attachment->originalUrl.value_or(attachment->url)});
