@@ -237,9 +237,15 @@ QString fileName(const QString &title)
     safe = safe.mid(begin, end - begin);
 
     // Dots go after the trim, so a space next to a removed dot stays: ". a ."
-    // keeps " a ".
-    static const auto endDots = ICURegex::compile(u"^\\.+|\\.+$");
-    safe = ICURegex::replaceEach(safe, *endDots, [](const icu::RegexMatcher &, UErrorCode &) { return QString(); });
+    // keeps " a ". Trimmed by hand: a pattern for the last run of dots would
+    // try every dot inside the name as that run's start.
+    begin = 0;
+    end = safe.size();
+    while (begin < end && safe.at(begin) == QLatin1Char('.'))
+        ++begin;
+    while (end > begin && safe.at(end - 1) == QLatin1Char('.'))
+        --end;
+    safe = safe.mid(begin, end - begin);
     safe = Graphemes::first(safe, maxFileNameCharacters);
     return safe.isEmpty() ? QStringLiteral("untitled") : safe;
 }
