@@ -142,11 +142,9 @@ struct FrontMatter {
     qsizetype end; // where the body begins
 };
 
-// The closing marker line after the line feed at `feed`: blanks, "---",
-// blanks, then a line break or the end. Returns where the body begins.
-std::optional<qsizetype> closingMarker(QStringView text, qsizetype feed)
+// Past blanks, "---" and blanks from `at`; absent without the "---".
+std::optional<qsizetype> pastMarker(QStringView text, qsizetype at)
 {
-    qsizetype at = feed + 1;
     while (at < text.size() && isSpaceOrTab(text[at]))
         ++at;
     if (!text.mid(at).startsWith(u"---"))
@@ -154,6 +152,17 @@ std::optional<qsizetype> closingMarker(QStringView text, qsizetype feed)
     at += 3;
     while (at < text.size() && isSpaceOrTab(text[at]))
         ++at;
+    return at;
+}
+
+// The closing marker line after the line feed at `feed`: blanks, "---",
+// blanks, then a line break or the end. Returns where the body begins.
+std::optional<qsizetype> closingMarker(QStringView text, qsizetype feed)
+{
+    const auto past = pastMarker(text, feed + 1);
+    if (!past)
+        return std::nullopt;
+    const qsizetype at = *past;
     if (at < text.size() && text[at] == QLatin1Char('\n'))
         return at + 1;
     if (at + 1 < text.size() && text[at] == QLatin1Char('\r') && text[at + 1] == QLatin1Char('\n'))
@@ -180,11 +189,10 @@ std::optional<FrontMatter> frontMatter(QStringView text)
         ++at;
     while (at < text.size() && isPatternSpace(text[at]))
         ++at;
-    if (!text.mid(at).startsWith(u"---"))
+    const auto past = pastMarker(text, at);
+    if (!past)
         return std::nullopt;
-    at += 3;
-    while (at < text.size() && isSpaceOrTab(text[at]))
-        ++at;
+    at = *past;
     if (at < text.size() && text[at] == QLatin1Char('\r'))
         ++at;
     if (at >= text.size() || text[at] != QLatin1Char('\n'))
