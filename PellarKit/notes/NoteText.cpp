@@ -705,10 +705,14 @@ QString encodedDestination(const QString &url)
         const QChar c = QLatin1Char(static_cast<char>(byte));
         const bool stray = byte == '%'
             && !(i + 2 < utf8.size() && isHex(QLatin1Char(utf8[i + 1])) && isHex(QLatin1Char(utf8[i + 2])));
-        if (byte <= 0x20 || byte >= 0x7F || unsafe.contains(c) || stray)
-            out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        else
+        if (byte <= 0x20 || byte >= 0x7F || unsafe.contains(c) || stray) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[byte >> 4]);
+            out += QLatin1Char(hex[byte & 0xF]);
+        } else {
             out += c;
+        }
     }
     return out;
 }
