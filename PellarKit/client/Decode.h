@@ -106,7 +106,14 @@ template <>
 struct Reader<std::int64_t> {
     static std::int64_t read(const nlohmann::json &json, const char *what)
     {
-        if (json.is_number_integer() || (json.is_number_unsigned() && json.get<std::uint64_t>() <= INT64_MAX))
+        // nlohmann counts unsigned numbers as integers too; one past the
+        // signed range would come out negative.
+        if (json.is_number_unsigned()) {
+            if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+                fail(what, "an integer in the 64-bit range");
+            return static_cast<std::int64_t>(json.get<std::uint64_t>());
+        }
+        if (json.is_number_integer())
             return json.get<std::int64_t>();
         fail(what, "an integer");
     }

@@ -129,16 +129,8 @@ bool forbiddenInFileNames(char16_t c)
 
 bool trimmedFromEnds(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
-// Service times may be any 64-bit value, so differences and sums saturate at
-// the ends of the range instead of overflowing.
-std::int64_t plus(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
+// Service times may be any 64-bit value, so differences saturate at the ends
+// of the range instead of overflowing (sums: saturatingAdd).
 std::int64_t minus(std::int64_t a, std::int64_t b)
 {
     std::int64_t difference = 0;
@@ -215,6 +207,14 @@ std::int64_t now()
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
 QString fileName(const QString &title)
 {
     QString safe = title;
@@ -237,9 +237,15 @@ QString fileName(const QString &title)
     safe = safe.mid(begin, end - begin);
 
     // Dots go after the trim, so a space next to a removed dot stays: ". a ."
-    // keeps " a ".
-    static const auto endDots = ICURegex::compile(u"^\\.+|\\.+$");
-    safe = ICURegex::replaceEach(safe, *endDots, [](const icu::RegexMatcher &, UErrorCode &) { return QString(); });
+    // keeps " a ". Trimmed by hand: a pattern for the last run of dots would
+    // try every dot inside the name as that run's start.
+    begin = 0;
+    end = safe.size();
+    while (begin < end && safe.at(begin) == QLatin1Char('.'))
+        ++begin;
+    while (end > begin && safe.at(end - 1) == QLatin1Char('.'))
+        --end;
+    safe = safe.mid(begin, end - begin);
     safe = Graphemes::first(safe, maxFileNameCharacters);
     return safe.isEmpty() ? QStringLiteral("untitled") : safe;
 }
@@ -305,7 +311,7 @@ QString relative(std::int64_t time, std::int64_t now, const QString &timeZone)
 
 std::int64_t daysLeft(std::int64_t time, std::int64_t now)
 {
-    const std::int64_t remaining = minus(plus(time, thirtyDays), now);
+    const std::int64_t remaining = minus(saturatingAdd(time, thirtyDays), now);
     if (remaining <= 0)
         return 0;
     return remaining / day + (remaining % day != 0 ? 1 : 0);

@@ -87,6 +87,10 @@ std::vector<GroupedItems<T>> grouped(const std::vector<T> &items, TimeOf &&at, s
     return sections;
 }
 
+// a + b, held at the ends of the 64-bit range instead of wrapping: counts and
+// times from the service may be any 64-bit value.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+
 // The size of the text in UTF-8.
 std::int64_t byteLength(const QString &text);
 

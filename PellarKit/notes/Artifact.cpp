@@ -4,23 +4,26 @@
 
 namespace PellarKit {
 
+// A note's reply holds every field of its summary; the summary's decoding
+// reads them, and only what a single note adds is read here.
 Artifact Artifact::fromJson(const nlohmann::json &json)
 {
-    return {Decode::required<QString>(json, "id"),
-            Decode::optional<std::int64_t>(json, "number"),
-            Decode::required<QString>(json, "type"),
-            Decode::required<QString>(json, "title"),
+    ArtifactSummary s = ArtifactSummary::fromJson(json);
+    return {std::move(s.id),
+            s.number,
+            std::move(s.type),
+            std::move(s.title),
             Decode::required<QString>(json, "content"),
-            Decode::required<std::int64_t>(json, "revision"),
-            Decode::optional<QString>(json, "folder_id"),
-            Decode::optional<std::int64_t>(json, "archived_at"),
-            Decode::optional<std::int64_t>(json, "deleted_at"),
-            Decode::required<std::int64_t>(json, "created_at"),
-            Decode::required<std::int64_t>(json, "updated_at"),
-            Decode::required<QString>(json, "updated_by"),
-            Decode::optional<QString>(json, "source"),
-            Decode::optional<QString>(json, "suggested_folder"),
-            Decode::optional<QString>(json, "suggested_reason"),
+            s.revision,
+            std::move(s.folderId),
+            s.archivedAt,
+            s.deletedAt,
+            s.createdAt,
+            s.updatedAt,
+            std::move(s.updatedBy),
+            std::move(s.source),
+            std::move(s.suggestedFolder),
+            std::move(s.suggestedReason),
             Decode::optional<std::vector<Attachment>>(json, "attachments"),
             Decode::optional<QString>(json, "page_url"),
             Decode::optional<QString>(json, "language"),

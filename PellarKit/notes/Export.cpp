@@ -50,14 +50,17 @@ QStringList paths(const std::vector<ExportedArtifact> &artifacts, const FolderTr
             used.claimDirectory(parts.join(QLatin1Char('/')));
     }
 
+    // Notes of one directory and title share a series of names, so the
+    // thousandth untitled note goes on from the one before it instead of
+    // trying the 999 names already taken.
     QStringList out;
     for (std::size_t i = 0; i < artifacts.size(); ++i) {
         const QString title = Format::fileName(artifacts[i].title);
-        QString candidate = directories[i] + ExportNames::segment(title, QStringLiteral(".md"));
-        for (int n = 2; !used.isFree(candidate); ++n)
-            candidate = directories[i] + ExportNames::segment(title, QStringLiteral(" (%1).md").arg(n));
-        used.claimFile(candidate);
-        out.push_back(candidate);
+        const QString &directory = directories[i];
+        out.push_back(used.claimFirstFree(QStringLiteral("note") + QChar(0) + directory + QChar(0) + title, [&](int n) {
+            return directory
+                + ExportNames::segment(title, n == 1 ? QStringLiteral(".md") : QStringLiteral(" (%1).md").arg(n));
+        }));
     }
     for (std::size_t i = 0; i < artifacts.size(); ++i) {
         if (!artifacts[i].attachments.empty())

@@ -61,10 +61,31 @@ void ExportNames::claimDirectory(const QString &path)
         m_directories.insert(directory);
 }
 
+namespace {
+
+QString writable(const QString &name)
+{
+    QString out = name;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            out[i] = QLatin1Char('-');
+        } else if (QChar::isHighSurrogate(c) && i + 1 < out.size() && QChar::isLowSurrogate(out[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            out[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QString ExportNames::segment(const QString &stem, const QString &suffix)
 {
-    const qsizetype room = maxSegmentBytes - suffix.toUtf8().size();
-    return Graphemes::firstBytes(stem, std::max<qsizetype>(room, 0)) + suffix;
+    const QString end = writable(suffix);
+    const qsizetype room = maxSegmentBytes - end.toUtf8().size();
+    return Graphemes::firstBytes(writable(stem), std::max<qsizetype>(room, 0)) + end;
 }
 
 QString ExportNames::attachmentFolder(const QString &notePath)

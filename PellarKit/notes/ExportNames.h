@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <map>
 #include <set>
 
 namespace PellarKit {
@@ -25,8 +26,26 @@ public:
     static QString key(const QString &path);
 
     // `stem` + `suffix`, the stem cut at a character boundary so that the
-    // whole fits in maxSegmentBytes.
+    // whole fits in maxSegmentBytes. Controls (C0, DEL, C1) become "-" and a
+    // lone surrogate U+FFFD, so that the name is written and unpacked as it
+    // is compared: no tool drops or merges a character of it.
     static QString segment(const QString &stem, const QString &suffix = {});
+
+    // The first of candidate(1), candidate(2), ... that is free, claimed as a
+    // file. Every call with one `series` must name the same candidates; the
+    // series then goes on where it stopped, since every candidate it passed
+    // is still taken.
+    template <typename Candidate>
+    QString claimFirstFree(const QString &series, Candidate candidate)
+    {
+        int &n = m_nextOfSeries.try_emplace(series, 1).first->second;
+        QString path = candidate(n);
+        while (!isFree(path))
+            path = candidate(++n);
+        ++n;
+        claimFile(path);
+        return path;
+    }
 
     // The folder beside a note (its path in the export) that holds the note's
     // attachments, relative to the root: "Notes/Plan.md" has "Notes/Plan files".
@@ -35,6 +54,7 @@ public:
 private:
     std::set<QString> m_files;
     std::set<QString> m_directories;
+    std::map<QString, int> m_nextOfSeries;
 };
 
 } // namespace PellarKit

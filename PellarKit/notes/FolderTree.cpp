@@ -1,5 +1,6 @@
 #include "FolderTree.h"
 
+#include <PellarKit/localization/Format.h>
 #include <PellarKit/localization/ICUString.h>
 
 #include <unicode/coll.h>
@@ -37,9 +38,11 @@ QString parentKey(const Folder &folder) { return folder.parentId.value_or(QStrin
 FolderTree::FolderTree(std::vector<Folder> folders)
     : m_folders(std::move(folders))
 {
+    // A repeated id is known by its first folder, but every folder is a
+    // child of its parent.
     for (const Folder &folder : m_folders) {
-        if (m_byID.emplace(folder.id, folder).second)
-            m_kids[parentKey(folder)].push_back(folder);
+        m_byID.emplace(folder.id, folder);
+        m_kids[parentKey(folder)].push_back(folder);
     }
     for (auto &[key, kids] : m_kids) {
         std::stable_sort(kids.begin(), kids.end(),
@@ -71,17 +74,18 @@ FolderTree::FolderTree(std::vector<Folder> folders)
                     state[child] = State::open;
                     stack.push_back({child, 0, 0});
                 } else if (seen->second == State::done) {
-                    top.sum += m_totals[child];
+                    top.sum = Format::saturatingAdd(top.sum, m_totals[child]);
                 }
                 continue;
             }
             const auto own = m_byID.find(top.id);
-            const std::int64_t total = (own == m_byID.end() ? 0 : own->second.fileCount) + top.sum;
+            const std::int64_t total
+                = Format::saturatingAdd(own == m_byID.end() ? 0 : own->second.fileCount, top.sum);
             m_totals[top.id] = total;
             state[top.id] = State::done;
             stack.pop_back();
             if (!stack.empty())
-                stack.back().sum += total;
+                stack.back().sum = Format::saturatingAdd(stack.back().sum, total);
         }
     }
 }

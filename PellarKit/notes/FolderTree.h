@@ -14,8 +14,9 @@
 namespace PellarKit {
 
 // The folders of a user as a tree, worked out once from the flat list the
-// service sends. The first folder of a repeated id is the one the tree
-// knows. Walks never run without bound: a chain of parents that comes back
+// service sends. The first folder of a repeated id is the one lookups by id
+// find; every folder is among its parent's children. Totals hold at the ends
+// of the 64-bit range. Walks never run without bound: a chain of parents that comes back
 // to itself is cut where it closes, and nothing recurses.
 class FolderTree final {
 public:

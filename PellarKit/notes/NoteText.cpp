@@ -69,6 +69,13 @@ std::vector<Line> splitLines(const QString &text)
     return lines;
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 bool isBlank(QStringView line)
 {
     return std::all_of(line.begin(), line.end(), [](QChar c) {
@@ -128,9 +135,63 @@ bool closesFence(QStringView line, const Fence &fence)
     return run - first >= fence.length && isBlank(line.mid(run));
 }
 
+struct ListItem {
+    int content; // the column where the item's content begins
+    bool codeFirst; // its first line is indented code
+};
+
+// The list item opening this line (the marker "-", "+", "*", or up to nine
+// digits and "." or ")", then blanks), or absent when the line opens none. A
+// thematic break ("* * *") is no item.
+std::optional<ListItem> listItemOn(QStringView line)
+{
+    const auto [columns, first] = indentation(line);
+    qsizetype at = first;
+    if (at >= line.size())
+        return std::nullopt;
+    const QChar mark = line[at];
+    if (mark == QLatin1Char('-') || mark == QLatin1Char('+') || mark == QLatin1Char('*')) {
+        ++at;
+        if (mark != QLatin1Char('+')) {
+            qsizetype marks = 0;
+            bool onlyMarks = true;
+            for (qsizetype k = first; k < line.size() && onlyMarks; ++k) {
+                if (line[k] == mark)
+                    ++marks;
+                else if (line[k] != QLatin1Char(' ') && line[k] != QLatin1Char('\t') && line[k] != QLatin1Char('\r'))
+                    onlyMarks = false;
+            }
+            if (onlyMarks && marks >= 3)
+                return std::nullopt;
+        }
+    } else {
+        while (at < line.size() && at - first < 9 && isAsciiDigit(line[at]))
+            ++at;
+        if (at == first || at >= line.size() || (line[at] != QLatin1Char('.') && line[at] != QLatin1Char(')')))
+            return std::nullopt;
+        ++at;
+    }
+    const int markerEnd = columns + static_cast<int>(at - first);
+    if (isBlank(line.mid(at)))
+        return ListItem{markerEnd + 1, false};
+    if (line[at] != QLatin1Char(' ') && line[at] != QLatin1Char('\t'))
+        return std::nullopt;
+    int column = markerEnd;
+    qsizetype k = at;
+    for (; k < line.size() && (line[k] == QLatin1Char(' ') || line[k] == QLatin1Char('\t')); ++k)
+        column = line[k] == QLatin1Char('\t') ? column + 4 - column % 4 : column + 1;
+    // Five blanks or more: the content is indented code one blank after the
+    // marker.
+    if (column - markerEnd > 4)
+        return ListItem{markerEnd + 1, true};
+    return ListItem{column, false};
+}
+
 // Fenced blocks (an unclosed one runs to the end) and indented blocks, which
 // start after a blank line or at the start of the text and run on through
-// indented and blank lines.
+// indented and blank lines. Inside a list item, indentation counts from the
+// item's content, so a continuation paragraph indented under its item is
+// prose.
 std::vector<Range> blockCode(const QString &text)
 {
     std::vector<Range> code;
@@ -141,7 +202,8 @@ std::vector<Range> blockCode(const QString &text)
             code.push_back({begin, end});
     };
     std::optional<Fence> fence;
-    bool indented = false;
+    std::optional<int> indentedFrom; // the column an indented block counts from
+    std::vector<int> items; // content columns of the open list items, innermost last
     bool afterBlank = true;
     for (const auto &line : splitLines(text)) {
         const QStringView content = QStringView(text).mid(line.begin, line.end - line.begin);
@@ -154,42 +216,68 @@ std::vector<Range> blockCode(const QString &text)
             afterBlank = false;
             continue;
         }
-        if (indented) {
-            if (blank || indentation(content).first >= 4) {
+        const int columns = indentation(content).first;
+        if (indentedFrom) {
+            if (blank || columns >= *indentedFrom + 4) {
                 mark(line.begin, end);
                 afterBlank = blank;
                 continue;
             }
-            indented = false;
+            indentedFrom.reset();
         }
+        if (blank) {
+            afterBlank = true;
+            continue;
+        }
+        // After a blank line, a line indented less than an item's content
+        // has left that item; without one it may continue its paragraph.
+        if (afterBlank) {
+            while (!items.empty() && columns < items.back())
+                items.pop_back();
+        }
+        const int container = items.empty() ? 0 : items.back();
         if (auto opening = fenceOpening(content)) {
             fence = opening;
             mark(line.begin, end);
-        } else if (afterBlank && !blank && indentation(content).first >= 4) {
-            indented = true;
+        } else if (afterBlank && columns >= container + 4) {
+            indentedFrom = container;
             mark(line.begin, end);
+        } else if (auto item = listItemOn(content); item && columns < container + 4) {
+            while (!items.empty() && columns < items.back())
+                items.pop_back();
+            items.push_back(item->content);
+            if (item->codeFirst) {
+                indentedFrom = item->content;
+                mark(line.begin, end);
+            }
         }
-        afterBlank = blank;
+        afterBlank = false;
     }
     return code;
 }
 
 // ---- inline constructs --------------------------------------------------
 
-bool isEscaped(QStringView text, qsizetype i)
-{
-    qsizetype backslashes = 0;
-    while (i - backslashes - 1 >= 0 && text[i - backslashes - 1] == QLatin1Char('\\'))
-        ++backslashes;
-    return backslashes % 2 == 1;
-}
+// Which characters a backslash escapes, found in one pass: asking for each
+// character on its own would walk back over every backslash before it.
+class Escapes {
+public:
+    explicit Escapes(QStringView text)
+        : m_escaped(static_cast<std::size_t>(text.size()), 0)
+    {
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            m_escaped[static_cast<std::size_t>(i)] = run % 2 == 1;
+            run = text[i] == QLatin1Char('\\') ? run + 1 : 0;
+        }
+    }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
+    bool at(qsizetype i) const { return m_escaped[static_cast<std::size_t>(i)]; }
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+private:
+    std::vector<char> m_escaped;
+};
+
 
 // Where the paragraph around `i` ends: the start of the next blank line.
 class ParagraphBreaks {
@@ -223,7 +311,7 @@ private:
 
 // Inline code spans: a run of n backticks up to the next run of exactly n,
 // within one paragraph.
-std::vector<Range> codeSpans(QStringView text, const ParagraphBreaks &breaks)
+std::vector<Range> codeSpans(QStringView text, const ParagraphBreaks &breaks, const Escapes &escapes)
 {
     struct Run {
         qsizetype position;
@@ -239,7 +327,7 @@ std::vector<Range> codeSpans(QStringView text, const ParagraphBreaks &breaks)
         while (end < text.size() && text[end] == QLatin1Char('`'))
             ++end;
         qsizetype start = i;
-        if (isEscaped(text, i))
+        if (escapes.at(i))
             ++start;
         if (end > start)
             runs.push_back({start, end - start});
@@ -272,7 +360,7 @@ std::vector<Range> codeSpans(QStringView text, const ParagraphBreaks &breaks)
 // and escapes; an unmatched opener has no partner. Nesting never crosses a
 // paragraph break.
 std::vector<qsizetype> partners(QStringView text, const std::vector<char> &inCode, const ParagraphBreaks &breaks,
-                                QChar open, QChar close)
+                                const Escapes &escapes, QChar open, QChar close)
 {
     std::vector<qsizetype> partner(static_cast<std::size_t>(text.size()), -1);
     std::vector<qsizetype> stack;
@@ -282,9 +370,9 @@ std::vector<qsizetype> partners(QStringView text, const std::vector<char> &inCod
             continue;
         if (c == QLatin1Char('\n') && breaks.at(i)) {
             stack.clear();
-        } else if (c == open && !isEscaped(text, i)) {
+        } else if (c == open && !escapes.at(i)) {
             stack.push_back(i);
-        } else if (c == close && !isEscaped(text, i) && !stack.empty()) {
+        } else if (c == close && !escapes.at(i) && !stack.empty()) {
             partner[static_cast<std::size_t>(stack.back())] = i;
             stack.pop_back();
         }
@@ -294,13 +382,35 @@ std::vector<qsizetype> partners(QStringView text, const std::vector<char> &inCod
 
 // The end of an autolink, HTML tag or HTML comment opening at `i` ("<"), or
 // -1 when there is none.
-qsizetype angleConstructEnd(QStringView text, qsizetype i, const ParagraphBreaks &breaks)
+// Where each "-->" of a stretch is, so that every "<!--" finds its end by a
+// lookup instead of a search to the end of the text.
+class CommentEnds {
+public:
+    explicit CommentEnds(QStringView text)
+    {
+        for (qsizetype at = text.indexOf(u"-->"); at >= 0; at = text.indexOf(u"-->", at + 1))
+            m_ends.push_back(at);
+    }
+
+    // The first "-->" at or after `from`, or -1.
+    qsizetype from(qsizetype from) const
+    {
+        const auto it = std::lower_bound(m_ends.begin(), m_ends.end(), from);
+        return it == m_ends.end() ? -1 : *it;
+    }
+
+private:
+    std::vector<qsizetype> m_ends;
+};
+
+qsizetype angleConstructEnd(QStringView text, qsizetype i, const ParagraphBreaks &breaks,
+                            const CommentEnds &commentEnds)
 {
     constexpr qsizetype longest = 4096;
     const qsizetype limit = std::min(text.size(), i + longest);
     qsizetype j = i + 1;
     if (text.mid(i).startsWith(u"<!--")) {
-        const qsizetype close = text.indexOf(u"-->", i + 4);
+        const qsizetype close = commentEnds.from(i + 4);
         return close >= 0 && close < limit && !breaks.between(i, close) ? close + 3 : -1;
     }
     // Autolink: a scheme of 2 to 32 characters, ":", then no blank, "<" or control.
@@ -344,34 +454,112 @@ bool startsLineWithSmallIndent(QStringView text, qsizetype i)
 {
     qsizetype spaces = 0;
     qsizetype k = i;
-    while (k > 0 && text[k - 1] == QLatin1Char(' ')) {
+    while (k > 0 && text[k - 1] == QLatin1Char(' ') && spaces <= 3) {
         --k;
         ++spaces;
     }
     return spaces <= 3 && (k == 0 || text[k - 1] == QLatin1Char('\n'));
 }
 
+bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// The end of the line of a link reference definition whose label runs from
+// `open` ("[") to `close` ("]", followed by ":"), or -1 when the line is
+// something else: a definition is the destination, then nothing or a quoted
+// or parenthesised title, then only blanks to the end of the line.
+qsizetype referenceDefinitionEnd(QStringView text, qsizetype open, qsizetype close, const Escapes &escapes)
+{
+    if (!startsLineWithSmallIndent(text, open))
+        return -1;
+    const QStringView label = text.mid(open + 1, close - open - 1);
+    if (std::all_of(label.begin(), label.end(), [](QChar c) { return c.isSpace(); }))
+        return -1;
+    auto lineEnd = [&text](qsizetype from) {
+        const qsizetype feed = text.indexOf(QLatin1Char('\n'), from);
+        return feed < 0 ? text.size() : feed;
+    };
+    auto atLineEnd = [&text](qsizetype at) {
+        return at >= text.size() || text[at] == QLatin1Char('\n')
+            || (text[at] == QLatin1Char('\r') && (at + 1 >= text.size() || text[at + 1] == QLatin1Char('\n')));
+    };
+    qsizetype at = close + 2;
+    while (at < text.size() && isSpaceOrTab(text[at]))
+        ++at;
+    // A destination on the next line leaves nothing here to keep apart.
+    if (atLineEnd(at))
+        return -1;
+
+    if (text[at] == QLatin1Char('<')) {
+        ++at;
+        while (at < text.size() && text[at] != QLatin1Char('\n')
+               && !((text[at] == QLatin1Char('>') || text[at] == QLatin1Char('<')) && !escapes.at(at)))
+            ++at;
+        if (at >= text.size() || text[at] != QLatin1Char('>'))
+            return -1;
+        ++at;
+    } else {
+        int depth = 0;
+        const qsizetype start = at;
+        for (; at < text.size() && text[at].unicode() > 0x20; ++at) {
+            if (escapes.at(at))
+                continue;
+            if (text[at] == QLatin1Char('('))
+                ++depth;
+            else if (text[at] == QLatin1Char(')') && --depth < 0)
+                return -1;
+        }
+        if (at == start || depth != 0)
+            return -1;
+    }
+
+    const qsizetype destinationEnd = at;
+    while (at < text.size() && isSpaceOrTab(text[at]))
+        ++at;
+    if (atLineEnd(at))
+        return lineEnd(at);
+    if (at == destinationEnd)
+        return -1;
+    const QChar quote = text[at];
+    const QChar closing = quote == QLatin1Char('(') ? QLatin1Char(')') : quote;
+    if (quote != QLatin1Char('"') && quote != QLatin1Char('\'') && quote != QLatin1Char('('))
+        return -1;
+    for (++at; at < text.size() && text[at] != QLatin1Char('\n'); ++at) {
+        if (text[at] == closing && !escapes.at(at))
+            break;
+        if (quote == QLatin1Char('(') && text[at] == QLatin1Char('(') && !escapes.at(at))
+            return -1;
+    }
+    if (at >= text.size() || text[at] != closing)
+        return -1;
+    ++at;
+    while (at < text.size() && isSpaceOrTab(text[at]))
+        ++at;
+    return atLineEnd(at) ? lineEnd(at) : -1;
+}
+
 // Everything in a prose stretch that autolinking must not touch.
 std::vector<Range> inlineProtected(QStringView text)
 {
     const ParagraphBreaks breaks(text);
-    std::vector<Range> kept = codeSpans(text, breaks);
+    const Escapes escapes(text);
+    const CommentEnds commentEnds(text);
+    std::vector<Range> kept = codeSpans(text, breaks, escapes);
     std::vector<char> inCode(static_cast<std::size_t>(text.size()), 0);
     for (const auto &span : kept)
         std::fill(inCode.begin() + span.begin, inCode.begin() + span.end, 1);
-    const auto bracket = partners(text, inCode, breaks, QLatin1Char('['), QLatin1Char(']'));
-    const auto paren = partners(text, inCode, breaks, QLatin1Char('('), QLatin1Char(')'));
+    const auto bracket = partners(text, inCode, breaks, escapes, QLatin1Char('['), QLatin1Char(']'));
+    const auto paren = partners(text, inCode, breaks, escapes, QLatin1Char('('), QLatin1Char(')'));
     auto partnerOf
         = [](const std::vector<qsizetype> &table, qsizetype i) { return table[static_cast<std::size_t>(i)]; };
 
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
-        if (inCode[static_cast<std::size_t>(i)] || isEscaped(text, i)) {
+        if (inCode[static_cast<std::size_t>(i)] || escapes.at(i)) {
             ++i;
             continue;
         }
         if (c == QLatin1Char('<')) {
-            const qsizetype end = angleConstructEnd(text, i, breaks);
+            const qsizetype end = angleConstructEnd(text, i, breaks, commentEnds);
             if (end > 0) {
                 kept.push_back({i, end});
                 i = end;
@@ -386,11 +574,8 @@ std::vector<Range> inlineProtected(QStringView text)
                     end = partnerOf(paren, after) + 1;
                 else if (text[after] == QLatin1Char('[') && partnerOf(bracket, after) > 0)
                     end = partnerOf(bracket, after) + 1;
-                else if (text[after] == QLatin1Char(':') && startsLineWithSmallIndent(text, i)) {
-                    end = text.indexOf(QLatin1Char('\n'), after);
-                    if (end < 0)
-                        end = text.size();
-                }
+                else if (text[after] == QLatin1Char(':'))
+                    end = referenceDefinitionEnd(text, i, close, escapes);
                 if (end > 0) {
                     kept.push_back({i, end});
                     i = end;
@@ -471,9 +656,9 @@ QString body(const QString &content, const std::optional<QString> &title)
 {
     if (!title)
         return linkURLs(content);
+    // A title that reduces to nothing is a prefix of every heading: a note
+    // titled "" or "!!!" loses whatever first-level heading it opens with.
     const QString wanted = TitleNormalizer::normalize(title->normalized(QString::NormalizationForm_C));
-    if (wanted.isEmpty())
-        return linkURLs(content);
     // The heading is matched on its own line: horizontal white space after
     // "#", the heading text up to the line feed, never into the next line.
     static const auto heading = ICURegex::compile(u"^\\s*#[ \\t]+([^\\n]+)(\\n|$)");
@@ -497,6 +682,60 @@ QString linkURLs(const QString &text)
     return rewriteOutside(text, blockCode(text), linkProse);
 }
 
+namespace {
+
+bool isHex(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// The address with everything that could end a link destination between "<"
+// and ">", start a title or an HTML attribute, or be read as an escape
+// percent-encoded; everything else printable ASCII stays as the service wrote
+// it so that signed addresses keep working.
+QString encodedDestination(const QString &url)
+{
+    static const QString unsafe = QStringLiteral(" \"'()<>\\`{}|^");
+    QString out;
+    out.reserve(url.size());
+    const QByteArray utf8 = url.toUtf8();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const QChar c = QLatin1Char(static_cast<char>(byte));
+        const bool stray = byte == '%'
+            && !(i + 2 < utf8.size() && isHex(QLatin1Char(utf8[i + 1])) && isHex(QLatin1Char(utf8[i + 2])));
+        if (byte <= 0x20 || byte >= 0x7F || unsafe.contains(c) || stray) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[byte >> 4]);
+            out += QLatin1Char(hex[byte & 0xF]);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Whether the text opens with a scheme, "letter *(letter / digit / + - .) :",
+// as a browser reads it.
+bool startsWithScheme(QStringView text)
+{
+    if (text.isEmpty() || !isAsciiLetter(text[0]))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(':'))
+            return true;
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('+') && c != QLatin1Char('-')
+            && c != QLatin1Char('.'))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QString> markdownDestination(const QString &url)
 {
     if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
@@ -507,29 +746,21 @@ std::optional<QString> markdownDestination(const QString &url)
     if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         || parsed.host().isEmpty())
         return std::nullopt;
+    return encodedDestination(url);
+}
 
-    auto isHex = [](QChar c) {
-        return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    };
-    // Characters that could end the destination, start a title or an HTML
-    // attribute, or be read as an escape; everything else printable ASCII
-    // stays as the service wrote it so that signed addresses keep working.
-    static const QString unsafe = QStringLiteral(" \"'()<>\\`{}|^");
-    QString out;
-    out.reserve(url.size());
-    const QByteArray utf8 = url.toUtf8();
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const QChar c = QLatin1Char(static_cast<char>(byte));
-        const bool stray = byte == '%'
-            && !(i + 2 < utf8.size() && isHex(QLatin1Char(utf8[i + 1])) && isHex(QLatin1Char(utf8[i + 2])));
-        if (byte <= 0x20 || byte >= 0x7F || unsafe.contains(c) || stray)
-            out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        else
-            out += c;
-    }
-    return out;
+std::optional<QString> attachmentDestination(const QString &url)
+{
+    if (auto absolute = markdownDestination(url))
+        return absolute;
+    if (url.isEmpty() || startsWithScheme(url))
+        return std::nullopt;
+    // Encoded, the address holds no blank or control a browser would drop,
+    // so it cannot become a scheme on the way to the page either.
+    const QString encoded = encodedDestination(url);
+    if (startsWithScheme(encoded))
+        return std::nullopt;
+    return encoded;
 }
 
 namespace {
@@ -573,7 +804,7 @@ QString resolveLinks(const QString &text, const std::map<QString, QString> &urls
             const QString id = ICUString::toQString(match.group(3, status));
             std::optional<QString> destination;
             if (auto found = urls.find(id); found != urls.end())
-                destination = markdownDestination(found->second);
+                destination = attachmentDestination(found->second);
             if (!destination)
                 return label;
             if (imageSize == ImageSize::small && !mark.isEmpty())
@@ -682,11 +913,13 @@ ExportedNote exportedAttachments(const QString &path, const QString &content,
         const QString stem = split ? name.left(dot) : name;
         const QString extension = split ? name.mid(dot) : QString();
 
-        QString candidate = ExportNames::segment(stem, extension);
-        for (int n = 2; !used.isFree(folder + QLatin1Char('/') + candidate); ++n)
-            candidate = ExportNames::segment(stem, QStringLiteral(" (%1)").arg(n) + extension);
-        const QString filePath = folder + QLatin1Char('/') + candidate;
-        used.claimFile(filePath);
+        const QString series
+            = QStringLiteral("attachment") + QChar(0) + folder + QChar(0) + stem + QChar(0) + extension;
+        const QString filePath = used.claimFirstFree(series, [&](int n) {
+            return folder + QLatin1Char('/')
+                + ExportNames::segment(stem, n == 1 ? extension : QStringLiteral(" (%1)").arg(n) + extension);
+        });
+        const QString candidate = filePath.mid(folder.size() + 1);
 
         linkPaths.emplace(attachment->id, folderName + QLatin1Char('/') + candidate);
         files.push_back({filePath, attachment->originalUrl.value_or(attachment->url)});

@@ -19,8 +19,9 @@ namespace PellarKit::NoteText {
 // The Markdown to show: without a first-level heading at the very start when
 // that heading line begins with the title (both compared lower-cased,
 // NFC-normalised and stripped of spaces, punctuation and symbols), then with
-// bare web addresses made into links. A title that reduces to nothing removes
-// nothing; no title only links addresses.
+// bare web addresses made into links. A title that reduces to nothing (empty,
+// or only punctuation) removes any such heading; no title only links
+// addresses.
 QString body(const QString &content, const std::optional<QString> &title);
 
 // Wraps bare http(s) addresses in "<" and ">" so that every renderer links
@@ -32,8 +33,9 @@ QString linkURLs(const QString &text);
 // Resolves the platform's internal links "[text](pellar:ID)" and
 // "![text](pellar:ID)" outside code against (id, url) pairs; the first pair
 // of an id wins. A known id gets its address, small images ask for
-// "size=small"; an unknown id, or one whose address is not a safe http(s)
-// address, keeps only its text.
+// "size=small"; an unknown id, or one whose address has a scheme other than
+// http(s), keeps only its text. A relative address is kept as given (the
+// page's link policy decides what it opens).
 QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QString, QString>> &urls,
                            ImageSize imageSize);
 
@@ -42,6 +44,10 @@ QString withAttachmentURLs(const QString &text, const std::vector<std::pair<QStr
 // non-ASCII, brackets of the link syntax, quotes and stray "%" percent-encoded.
 // Absent for any other scheme or an address without a host.
 std::optional<QString> markdownDestination(const QString &url);
+
+// As markdownDestination, and a relative address (one without a scheme)
+// encoded the same way, so that it stays relative in the page.
+std::optional<QString> attachmentDestination(const QString &url);
 
 // Display text of a note: internal links outside code get the download
 // address of their attachment (the first attachment of a repeated id is the

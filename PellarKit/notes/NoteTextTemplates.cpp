@@ -117,33 +117,117 @@ qsizetype utf8Size(const QString &text) { return text.toUtf8().size(); }
 
 } // namespace
 
+namespace {
+
+// White space as ICU's patterns read "\\s": Unicode's White_Space, line
+// breaks included.
+bool isPatternSpace(QChar c) { return u_hasBinaryProperty(c.unicode(), UCHAR_WHITE_SPACE); }
+
+QStringView trimmedPatternSpace(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isPatternSpace(text[begin]))
+        ++begin;
+    while (end > begin && isPatternSpace(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+struct FrontMatter {
+    qsizetype blockBegin;
+    qsizetype blockEnd;
+    qsizetype end; // where the body begins
+};
+
+// Past blanks, "---" and blanks from `at`; absent without the "---".
+std::optional<qsizetype> pastMarker(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isSpaceOrTab(text[at]))
+        ++at;
+    if (!text.mid(at).startsWith(u"---"))
+        return std::nullopt;
+    at += 3;
+    while (at < text.size() && isSpaceOrTab(text[at]))
+        ++at;
+    return at;
+}
+
+// The closing marker line after the line feed at `feed`: blanks, "---",
+// blanks, then a line break or the end. Returns where the body begins.
+std::optional<qsizetype> closingMarker(QStringView text, qsizetype feed)
+{
+    const auto past = pastMarker(text, feed + 1);
+    if (!past)
+        return std::nullopt;
+    const qsizetype at = *past;
+    if (at < text.size() && text[at] == QLatin1Char('\n'))
+        return at + 1;
+    if (at + 1 < text.size() && text[at] == QLatin1Char('\r') && text[at + 1] == QLatin1Char('\n'))
+        return at + 2;
+    // The end of the text, or a last line break before it.
+    const qsizetype rest = text.size() - at;
+    if (rest == 0)
+        return at;
+    if (rest == 2 && text[at] == QLatin1Char('\r') && text[at + 1] == QLatin1Char('\n'))
+        return at;
+    if (rest == 1 && isLineBreak(text[at].unicode()))
+        return at;
+    return std::nullopt;
+}
+
+// The front matter at the start of the text: an optional byte-order mark,
+// white space, a line "---", the block, and a line "---" after the block's
+// own line break, the first such line closing it. One pass, so a block of
+// any length costs its length.
+std::optional<FrontMatter> frontMatter(QStringView text)
+{
+    qsizetype at = 0;
+    if (at < text.size() && text[at] == QChar(0xFEFF))
+        ++at;
+    while (at < text.size() && isPatternSpace(text[at]))
+        ++at;
+    const auto past = pastMarker(text, at);
+    if (!past)
+        return std::nullopt;
+    at = *past;
+    if (at < text.size() && text[at] == QLatin1Char('\r'))
+        ++at;
+    if (at >= text.size() || text[at] != QLatin1Char('\n'))
+        return std::nullopt;
+    const qsizetype blockBegin = at + 1;
+    for (qsizetype feed = text.indexOf(QLatin1Char('\n'), blockBegin); feed >= 0;
+         feed = text.indexOf(QLatin1Char('\n'), feed + 1)) {
+        if (auto end = closingMarker(text, feed)) {
+            const bool crlf = feed > blockBegin && text[feed - 1] == QLatin1Char('\r');
+            return FrontMatter{blockBegin, crlf ? feed - 1 : feed, *end};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Template readTemplate(const QString &text)
 {
     Template result{std::nullopt, std::nullopt, text};
-    static const auto frontMatter
-        = ICURegex::compile(u"^\\x{FEFF}?\\s*---[ \\t]*\\r?\\n([\\s\\S]*?)\\r?\\n[ \\t]*---[ \\t]*(?:\\r?\\n|$)");
-    static const auto entry = ICURegex::compile(u"^\\s*([^:\\x{FF1A}]+?)\\s*[:\\x{FF1A}]\\s*(.*?)\\s*$");
-
-    const icu::UnicodeString source = ICUString::from(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(frontMatter->matcher(source, status));
-    if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status))
+    const auto found = frontMatter(text);
+    if (!found)
         return result;
-    const QString block = ICUString::toQString(matcher->group(1, status));
-    const int32_t end = matcher->end(status);
-    if (U_FAILURE(status))
-        return result;
+    const QString block = text.mid(found->blockBegin, found->blockEnd - found->blockBegin);
 
     for (const QString &line : splitLines(block, false)) {
-        const icu::UnicodeString lineSource = ICUString::from(line);
-        UErrorCode lineStatus = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> pair(entry->matcher(lineSource, lineStatus));
-        if (U_FAILURE(lineStatus) || !pair->matches(lineStatus) || U_FAILURE(lineStatus))
+        // "key: value" (or the full-width colon): the key is what comes before
+        // the first colon, and both lose the white space around them.
+        qsizetype colon = 0;
+        while (colon < line.size() && line[colon] != QLatin1Char(':') && line[colon] != QChar(0xFF1A))
+            ++colon;
+        if (colon == 0 || colon == line.size())
             continue;
-        const QString key = ICUString::toQString(pair->group(1, lineStatus));
-        const QString value = ICUString::toQString(pair->group(2, lineStatus));
-        if (U_FAILURE(lineStatus))
-            continue;
+        const QString key = trimmedPatternSpace(QStringView(line).left(colon)).toString();
+        const QString value = trimmedPatternSpace(QStringView(line).mid(colon + 1)).toString();
         const auto alias = keyAliases().find(normalizedKey(key));
         if (alias == keyAliases().end())
             continue;
@@ -155,7 +239,7 @@ Template readTemplate(const QString &text)
             result.folder = parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QLatin1Char('/')));
         }
     }
-    result.body = text.mid(end);
+    result.body = text.mid(found->end);
     return result;
 }
 

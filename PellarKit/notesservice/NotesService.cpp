@@ -654,9 +654,11 @@ QString NotesService::mcpURL() const
     const QString path = m_client->appPath(u"/mcp"_s);
     const QUrl base = m_client->environment().apiBase();
     const QUrl resolved = base.resolved(QUrl(path, QUrl::StrictMode));
+    // Callers show or hand on this text and have nothing to recover with, so
+    // a base that gives no absolute address yields the path itself.
     if (!base.isValid() || base.isRelative() || !resolved.isValid() || resolved.isRelative()
         || resolved.host().isEmpty())
-        throw APIError(0, u"BAD_URL"_s, path);
+        return path;
     return resolved.toString(QUrl::FullyEncoded);
 }
 

@@ -158,8 +158,9 @@ public:
     QCoro::Task<std::vector<Connection>> connections(std::stop_token stop = {}) const;
     QCoro::Task<void> disconnect(QString connectionID, std::stop_token stop = {}) const;
     QCoro::Task<Page<ExportedArtifact>> exportPage(std::optional<QString> cursor, std::stop_token stop = {}) const;
-    // The absolute address of the service's assistant endpoint. Throws
-    // APIError BAD_URL when the API base gives no absolute address.
+    // The absolute address of the service's assistant endpoint; the bare
+    // path "/v1/apps/<id>/mcp" when the API base gives no absolute address.
+    // Never throws.
     QString mcpURL() const;
 
     // The texts a suggestion carries: "Linux 6.1" or "Linux 6.1.4" (a zero

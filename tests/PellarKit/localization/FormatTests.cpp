@@ -61,6 +61,7 @@ TEST(Format, fileName_isSafeTrimmedCutAndNeverEmpty)
         {"dotsOnBothEnds", u("..hidden.."), u("hidden")},
         {"innerDotsKept", u("report.final.v2."), u("report.final.v2")},
         {"dotSpaceDot", u(". ."), u(" ")},
+        {"manyInnerDots", u("a") + repeated(".", 5000) + u("b."), u("a") + repeated(".", 119)},
         {"dotSpaceLetterSpaceDot", u(". a ."), u(" a ")},
         {"unicodeKept", u("Über café 日本"), u("Über café 日本")},
         {"reservedWordsAreOrdinary", u("CON"), u("CON")},

@@ -4,7 +4,14 @@
 #include <PellarKit/notes/NoteText.h>
 #include <PellarKit/notes/StoredZip.h>
 
+#include <PellarKit/localization/Format.h>
+
 #include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <algorithm>
+#include <random>
 
 using namespace PellarKit;
 
@@ -180,6 +187,104 @@ TEST(ExportArchive, hostileTitlesFoldersAndAttachmentsUnpackAsNamed)
     EXPECT_EQ(expected.size(), 13U);
     EXPECT_TRUE(expected.count("Work/Plan files/x.md"));
     EXPECT_TRUE(expected.count("Work/Plan files/X (2).MD"));
+}
+
+// The names a note gets when each one tries " (2)", " (3)", ... afresh,
+// in the directory that Export::paths gave it.
+QStringList namedOneByOne(const std::vector<ExportedArtifact> &artifacts, const QStringList &given)
+{
+    ExportNames used;
+    QStringList directories;
+    for (const QString &path : given) {
+        directories.push_back(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+        if (!directories.back().isEmpty())
+            used.claimDirectory(directories.back().chopped(1));
+    }
+    QStringList out;
+    for (std::size_t i = 0; i < artifacts.size(); ++i) {
+        const QString title = Format::fileName(artifacts[i].title);
+        const QString &directory = directories[static_cast<qsizetype>(i)];
+        QString candidate = directory + ExportNames::segment(title, q(".md"));
+        for (int n = 2; !used.isFree(candidate); ++n)
+            candidate = directory + ExportNames::segment(title, QStringLiteral(" (%1).md").arg(n));
+        used.claimFile(candidate);
+        out.push_back(candidate);
+    }
+    return out;
+}
+
+TEST(ExportPaths, namesAsIfEachNoteTriedEveryNumberAfresh)
+{
+    const QString longTitle = q("\xE6\x96\x87").repeated(82) + q("ab");
+    const char *const titles[] = {"", "Plan", "plan", "PLAN", "Plan (2)", "plan (3)", "a", "a (2)", "a (2) (2)",
+                                  "Stra\xC3\x9F" "e", "STRASSE", "Cafe\xCC\x81", "Caf\xC3\xA9", ".", "untitled"};
+    const char *const folders[] = {"w", "y", "pf", "xm"};
+    std::mt19937 random(7);
+    std::vector<ExportedArtifact> artifacts;
+    for (int i = 0; i < 3000; ++i) {
+        const auto pick = random() % (std::size(titles) + 1);
+        const QString title = pick == std::size(titles) ? longTitle : q(titles[pick]);
+        std::optional<const char *> in;
+        if (random() % 3 == 0)
+            in = folders[random() % std::size(folders)];
+        const char *type = random() % 10 == 0 ? "template" : "doc";
+        artifacts.push_back(note(title, in, random() % 4 == 0, type));
+    }
+    const QStringList paths = Export::paths(artifacts, tree, dirs);
+    EXPECT_EQ(paths, namedOneByOne(artifacts, paths));
+    EXPECT_EQ(QSet<QString>(paths.begin(), paths.end()).size(), paths.size());
+    // The long title fits with " (9)" and loses a character from " (10)" on.
+    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const QString &path) {
+        return path.endsWith(q(" (12).md")) && path.contains(longTitle.chopped(2)) && !path.contains(longTitle);
+    }));
+}
+
+TEST(ExportArchive, controlsAndLoneSurrogatesStayDistinctWhenUnpacked)
+{
+    const Export::Dirs controlled{q("In\tbox"), q("Arch\xC2\x9Bive"), q("Templates\x7F")};
+    const FolderTree folders({folder("ib", std::nullopt, "Inbox"), folder("ar", std::nullopt, "Archive")});
+    const std::vector<ExportedArtifact> artifacts{
+        note(q("a\xC2\x80" "b")),
+        note(q("ab")),
+        note(q("a-b")),
+        note(QStringLiteral("x") + QChar(0xD800)),
+        note(QStringLiteral("x") + QChar(0xDC00)),
+        note(q("x\xEF\xBF\xBD")),
+        note(q("x"), "ib"),
+        note(q("x"), "ar"),
+        note(q("x"), std::nullopt, true),
+        note(q("x"), std::nullopt, false, "template"),
+        note(q("Files"), std::nullopt, false, "doc",
+             {file("aaaaaaaa-0000-0000-0000-000000000000", "r\xC2\x90.txt"),
+              file("bbbbbbbb-0000-0000-0000-000000000000", "r-.txt"),
+              file("cccccccc-0000-0000-0000-000000000000", "r.t\xC2\x9Dxt"),
+              file("dddddddd-0000-0000-0000-000000000000", "r.t-xt")}),
+    };
+    ExportNames names;
+    const QStringList paths = Export::paths(artifacts, folders, controlled, &names);
+    std::vector<StoredZip::Entry> entries;
+    std::map<std::string, std::string> expected;
+    for (std::size_t i = 0; i < artifacts.size(); ++i) {
+        const QString path = paths[static_cast<qsizetype>(i)];
+        const auto exported = NoteText::exportedAttachments(path, artifacts[i].content, artifacts[i].attachments, &names);
+        entries.push_back({path, exported.content.toUtf8(), QDateTime::currentDateTime()});
+        expected[path.toStdString()] = exported.content.toStdString();
+        for (const auto &attachment : exported.files) {
+            entries.push_back({attachment.path, attachment.url.toUtf8(), QDateTime::currentDateTime()});
+            expected[attachment.path.toStdString()] = attachment.url.toStdString();
+        }
+    }
+    ASSERT_EQ(expected.size(), entries.size());
+    const ArchiveCheck check = checkWithTools(StoredZip::make(entries));
+    EXPECT_TRUE(check.problems.isEmpty()) << check.problems.toStdString();
+    EXPECT_EQ(check.pythonFiles, expected);
+    EXPECT_EQ(check.unzipFiles, expected);
+    for (const QString &path : paths) {
+        EXPECT_EQ(QString::fromUtf8(path.toUtf8()), path);
+        EXPECT_FALSE(std::any_of(path.begin(), path.end(), [](QChar c) {
+            return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+        })) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace PellarKit;
 
 namespace {
@@ -154,6 +156,29 @@ TEST(FolderTree, cyclesAndRepeatedIdsEndEveryWalk)
     EXPECT_EQ(flatNames(tree.flat()), (QStringList{q("Top"), q("  Kid")}));
     EXPECT_EQ(tree.get(q("top"))->name, q("Top"));
     EXPECT_EQ(tree.folders().size(), 6U);
+}
+
+TEST(FolderTree, repeatedIdsStayChildrenAndTotalsHoldAtTheEnds)
+{
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    constexpr auto least = std::numeric_limits<std::int64_t>::min();
+    const FolderTree tree({
+        folder("big", std::nullopt, "Big", most),
+        folder("one", "big", "One", 1),
+        folder("low", std::nullopt, "Low", least),
+        folder("minus", "low", "Minus", -1),
+        folder("p", std::nullopt, "P"),
+        folder("twin", "p", "Twin A", 1),
+        folder("twin", "p", "Twin B", 2),
+        folder("twin", "elsewhere", "Twin C", 4),
+    });
+    EXPECT_EQ(tree.total(q("big")), most);
+    EXPECT_EQ(tree.total(q("low")), least);
+    EXPECT_EQ(names(tree.children(q("p"))), (QStringList{q("Twin A"), q("Twin B")}));
+    EXPECT_EQ(names(tree.children(q("elsewhere"))), QStringList{q("Twin C")});
+    EXPECT_EQ(tree.get(q("twin"))->name, q("Twin A"));
+    // Each child entry counts the total of its id, the first folder's.
+    EXPECT_EQ(tree.total(q("p")), 2);
 }
 
 TEST(FolderTree, deepChainsNeedNoDeepStack)

@@ -96,6 +96,38 @@ TEST(NoteTextWithAttachments, addressesCannotLeaveTheirAngleBrackets)
               q("![a](<https://h/a%3E%29[x]%28javascript:alert%281%29%29%0A?size=small#%20injected>) b"));
 }
 
+TEST(NoteTextWithAttachments, relativeAddressesStayAndOtherSchemesGo)
+{
+    struct Row {
+        const char *url;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"/v1/files/4", "[F](</v1/files/4>)"},
+        {"files/4?sig=a b", "[F](<files/4?sig=a%20b>)"},
+        {"../4#x", "[F](<../4#x>)"},
+        {"//h/4", "[F](<//h/4>)"},
+        {" javascript:alert(1)", "[F](<%20javascript:alert%281%29>)"},
+        {"java\tscript:alert(1)", "[F](<java%09script:alert%281%29>)"},
+        {"javascript:alert(1)", "F"},
+        {"JavaScript:alert(1)", "F"},
+        {"data:text/html,x", "F"},
+        {"file:///etc/passwd", "F"},
+        {"pellar:0123abcd-0123-4567-89ab-0123456789ab", "F"},
+        {"https:///a", "F"},
+        {"", "F"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.url);
+        const std::vector<Attachment> attachments{attachment(pdfID, "f.pdf", "application/pdf", row.url)};
+        EXPECT_EQ(NoteText::withAttachments(withIDs("[F](PDF)"), attachments, false, ImageSize::large).toStdString(),
+                  row.expected);
+    }
+    const std::vector<Attachment> image{attachment(chartID, "c.png", "image/png", "/v1/files/4?a=1")};
+    EXPECT_EQ(NoteText::withAttachments(withIDs("![C](CHART)"), image, false, ImageSize::small),
+              q("![C](</v1/files/4?a=1&size=small>)"));
+}
+
 TEST(NoteTextReferencedIDs, everyTargetOnceInOrder)
 {
     EXPECT_EQ(NoteText::referencedIDs(withIDs("[a](PDF) `CHART` PDF ![b](PDF)\n```\nGONE\n```")),

@@ -1,4 +1,6 @@
 #include <PellarKit/localization/L10n.h>
+#include <PellarKit/localization/ICURegex.h>
+#include <PellarKit/notes/FolderTree.h>
 #include <PellarKit/notes/NoteText.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <random>
 #include <set>
 
 using namespace PellarKit;
@@ -64,6 +67,79 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"frontMatterMustBeFirst", "Intro\n---\ntype: doc\n---\nX", std::nullopt, std::nullopt,
                  "Intro\n---\ntype: doc\n---\nX"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Front matter read with the two patterns that define it, straight from
+// ICU: the reference for the one-pass reading.
+NoteText::Template byPatterns(const QString &text)
+{
+    using namespace PellarKit;
+    static const auto frontMatter
+        = ICURegex::compile(u"^\\x{FEFF}?\\s*---[ \\t]*\\r?\\n([\\s\\S]*?)\\r?\\n[ \\t]*---[ \\t]*(?:\\r?\\n|$)");
+    static const auto entry = ICURegex::compile(u"^\\s*([^:\\x{FF1A}]+?)\\s*[:\\x{FF1A}]\\s*(.*?)\\s*$");
+    static const auto lineBreaks = ICURegex::compile(u"[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]");
+    NoteText::Template result{std::nullopt, std::nullopt, text};
+    const icu::UnicodeString source = ICUString::from(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(frontMatter->matcher(source, status));
+    if (!matcher->lookingAt(status) || U_FAILURE(status))
+        return result;
+    const QString block = ICUString::toQString(matcher->group(1, status));
+    result.body = text.mid(matcher->end(status));
+    const QString marked = ICURegex::replaceEach(block, *lineBreaks, [](auto &, auto &) { return QStringLiteral("\n"); });
+    for (const QString &line : marked.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const icu::UnicodeString lineSource = ICUString::from(line);
+        std::unique_ptr<icu::RegexMatcher> pair(entry->matcher(lineSource, status));
+        if (!pair->matches(status) || U_FAILURE(status))
+            continue;
+        // The keys this table can make, as spelled in any case with blanks
+        // around; a value's kind is looked up through a template of one line.
+        const QString key = ICUString::toQString(pair->group(1, status));
+        const QString value = ICUString::toQString(pair->group(2, status));
+        QString folded = key;
+        while (!folded.isEmpty() && (folded.front() == QLatin1Char(' ') || folded.front() == QLatin1Char('\t')))
+            folded.remove(0, 1);
+        while (!folded.isEmpty() && (folded.back() == QLatin1Char(' ') || folded.back() == QLatin1Char('\t')))
+            folded.chop(1);
+        folded = folded.toLower();
+        if (folded == QLatin1String("type") || folded == QString::fromUtf8("\xE7\xB1\xBB\xE5\x9E\x8B")) {
+            result.type
+                = NoteText::readTemplate(QStringLiteral("---\ntype: ") + value + QStringLiteral("\n---\n")).type;
+        } else if (folded == QLatin1String("folder") || folded == QLatin1String("ordner")) {
+            const QStringList parts = FolderTree::parts(value);
+            result.folder = parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QLatin1Char('/')));
+        }
+    }
+    return result;
+}
+
+TEST(NoteTextReadTemplate, agreesWithItsPatternsOnRandomText)
+{
+    std::mt19937 random(20270103);
+    auto pick = [&random](std::initializer_list<const char *> choices) {
+        return QString::fromUtf8(*(choices.begin() + random() % choices.size()));
+    };
+    auto blanks = [&] { return pick({"", "", " ", "\t", "  \t", "\xC2\xA0", "\xE3\x80\x80"}); };
+    auto lineBreak = [&] { return pick({"\n", "\n", "\r\n", "\r", "\x0B", "\xE2\x80\xA8", "\xC2\x85"}); };
+    int matched = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString text = pick({"", "", "\xEF\xBB\xBF", " \n", "\xE2\x80\xA8", "\x0B", "x"});
+        text += pick({"---", "---", "--- \t", "----", "--"}) + pick({"\n", "\n", "\r\n", "\r", " "});
+        for (int lines = static_cast<int>(random() % 5); lines > 0; --lines) {
+            text += blanks() + pick({"type", "Type", "\xE7\xB1\xBB\xE5\x9E\x8B", "folder", "Ordner", "x", "", " "})
+                + blanks() + pick({":", ":", "\xEF\xBC\x9A", "", "::"}) + blanks()
+                + pick({"doc", "Report", " a / b ", "", "file", "Web page", "a:b", "---"}) + blanks() + lineBreak();
+        }
+        text.chop(random() % 2);
+        text += pick({"\n---", "\n---", "\r\n  ---\t", "\n----", "\n---x", "---", "\n\n---"});
+        text += pick({"", "\n", "\r\n", "\r", "\xE2\x80\xA8", "\nBody", "\xE2\x80\xA8Body", "\n---\n"});
+        const auto expected = byPatterns(text);
+        const auto read = NoteText::readTemplate(text);
+        ASSERT_EQ(read, expected) << text.toStdString();
+        matched += read.body != text;
+    }
+    // The table must reach front matter often, or it compares little.
+    EXPECT_GT(matched, 2000);
+}
 
 TEST(NoteTextTemplates, kindsAndNames)
 {

@@ -47,9 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"hashAloneThenTitleLine", "#\nTitle\nText", "Title", "#\nTitle\nText"},
                       BodyCase{"hashAndBlanksThenTitleLine", "#  \nTitle\nText", "Title", "#  \nTitle\nText"},
                       BodyCase{"hashThenBlankLineThenTitle", "# \n\nTitle", "Title", "# \n\nTitle"},
-                      // A title that reduces to nothing matches nothing.
-                      BodyCase{"emptyTitleRemovesNothing", "# Anything\nText", "", "# Anything\nText"},
-                      BodyCase{"punctuationTitleRemovesNothing", "# !!!\nText", "!!!", "# !!!\nText"},
+                      // A title that reduces to nothing begins every heading.
+                      BodyCase{"emptyTitleRemovesAnyHeading", "# Anything\nText", "", "Text"},
+                      BodyCase{"punctuationTitleRemovesAnyHeading", "# !!!\nText", "!!!", "Text"},
+                      BodyCase{"emptyTitleKeepsSecondLevelHeading", "## Anything\nText", "", "## Anything\nText"},
                       BodyCase{"resultIsAutolinked", "# T\nsee https://h/a.", "T", "see <https://h/a>."},
                       BodyCase{"keptHeadingIsAutolinkedToo", "# Other https://h/a\nText", "Title",
                                "# Other <https://h/a>\nText"}),
@@ -91,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"referenceLink", "[https://h/a][ref] and [see https://h/b][]",
                  "[https://h/a][ref] and [see https://h/b][]"},
         LinkCase{"referenceDefinition", "[ref]: https://h/a", "[ref]: https://h/a"},
+        LinkCase{"bracketedWordThenText", "[Update]: read https://h/a", "[Update]: read <https://h/a>"},
+        LinkCase{"definitionThenText", "[ref]: https://h/a more https://h/b", "[ref]: <https://h/a> more <https://h/b>"},
+        LinkCase{"definitionWithTitles",
+                 "[a]: https://h/a 'see https://h/1'\n[b]: <https://h/b> (see https://h/2)\n[c]: https://h/c \"T\"  ",
+                 "[a]: https://h/a 'see https://h/1'\n[b]: <https://h/b> (see https://h/2)\n[c]: https://h/c \"T\"  "},
+        LinkCase{"unclosedTitleIsNoDefinition", "[a]: https://h/a \"see", "[a]: <https://h/a> \"see"},
+        LinkCase{"emptyLabelIsNoDefinition", "[]: https://h/a", "[]: <https://h/a>"},
         LinkCase{"indentedReferenceDefinitionWithTitle", "text\n\n   [ref]: https://h/a \"T\"\nhttps://h/b",
                  "text\n\n   [ref]: https://h/a \"T\"\n<https://h/b>"},
         LinkCase{"bracketsWithoutLinkStillLinked", "[see https://h/a]", "[see <https://h/a>]"},
@@ -113,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n    a\n\n    https://h/a\nb <https://h/b>"},
         LinkCase{"tabIndentedAtStart", "\thttps://h/a", "\thttps://h/a"},
         LinkCase{"indentedLineContinuingParagraph", "para\n    https://h/a", "para\n    <https://h/a>"},
+        LinkCase{"listContinuation", "- item\n\n    more at https://h/a", "- item\n\n    more at <https://h/a>"},
+        LinkCase{"nestedItemInOrderedList", "1. Step\n\n    - see https://h/a", "1. Step\n\n    - see <https://h/a>"},
+        LinkCase{"deepContinuation", "- a\n  - b\n\n      https://h/a", "- a\n  - b\n\n      <https://h/a>"},
+        LinkCase{"codeInsideListItem", "- item\n\n      https://h/a\n\nafter https://h/b",
+                 "- item\n\n      https://h/a\n\nafter <https://h/b>"},
+        LinkCase{"codeAfterListEnds", "- item\n\ntext\n\n    https://h/a", "- item\n\ntext\n\n    https://h/a"},
+        LinkCase{"thematicBreakIsNoItem", "* * *\n\n    https://h/a", "* * *\n\n    https://h/a"},
+        LinkCase{"wideMarkerGap", "-     https://h/a\n\n      https://h/b",
+                 "-     https://h/a\n\n      https://h/b"},
         LinkCase{"escapedBackticksAreText", "\\`https://h/a\\`", "\\`<https://h/a>\\`"},
         LinkCase{"nothingToDo", "plain text", "plain text"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -125,6 +142,10 @@ TEST(NoteTextLinkURLsHostile, pathologicalInputsFinishAndStillLinkTheTail)
         QString(50000, QLatin1Char('[')) + tail,       QString(50000, QLatin1Char('(')) + tail,
         QString(50000, QLatin1Char('<')) + tail,       QStringLiteral("<a ").repeated(20000) + tail,
         QStringLiteral("[a](").repeated(20000) + tail,
+        QString(50000, QLatin1Char('\\')) + tail,
+        QStringLiteral("<!--").repeated(20000) + tail,
+        QStringLiteral("[a]: ").repeated(20000) + tail,
+        QStringLiteral("- a\n\n  ").repeated(20000) + tail,
     };
     for (const auto &input : inputs) {
         const QString output = NoteText::linkURLs(input);
@@ -136,6 +157,13 @@ TEST(NoteTextLinkURLsHostile, pathologicalInputsFinishAndStillLinkTheTail)
     for (int n = 1; n <= 300; ++n)
         runs += QString(n, QLatin1Char('`')) + QLatin1Char(' ');
     EXPECT_TRUE(NoteText::linkURLs(runs + tail).endsWith(expectedTail));
+
+    // An even run of backslashes escapes nothing after it, an odd one the
+    // backtick.
+    EXPECT_EQ(NoteText::linkURLs(QString(50000, QLatin1Char('\\')) + QStringLiteral("`https://h/a`")),
+              QString(50000, QLatin1Char('\\')) + QStringLiteral("`https://h/a`"));
+    EXPECT_EQ(NoteText::linkURLs(QString(50001, QLatin1Char('\\')) + QStringLiteral("`https://h/a`")),
+              QString(50001, QLatin1Char('\\')) + QStringLiteral("`<https://h/a>`"));
 
     const QString closers = QStringLiteral("https://h/a") + QString(100000, QLatin1Char(']'));
     EXPECT_EQ(NoteText::linkURLs(closers), QStringLiteral("<https://h/a>") + QString(100000, QLatin1Char(']')));

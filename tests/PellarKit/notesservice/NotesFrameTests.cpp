@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QUrlQuery>
 
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -188,6 +191,38 @@ TEST_F(NotesFrame, aBadRecordFailsItsPageAndAMissingEnvelopeFails)
     EXPECT_THROW(await(notes->folders()), DecodingError);
     answer(QStringLiteral("/notes/tidy/tidy-1/undo"), {{"id", "tidy-1"}});
     EXPECT_THROW(await(notes->undoTidy(QStringLiteral("tidy-1"))), DecodingError);
+}
+
+TEST_F(NotesFrame, integersPastTheirRangeAreDecodingErrors)
+{
+    const std::uint64_t past = std::uint64_t{1} << 63;
+    answer(QStringLiteral("/notes/artifacts/batch"), {{"data", {{"changed", past}}}});
+    EXPECT_THROW(await(notes->batch({QStringLiteral("a")}, QStringLiteral("archive"), std::nullopt)), DecodingError);
+    answer(QStringLiteral("/notes/artifacts/batch"), {{"data", {{"changed", past - 1}}}});
+    EXPECT_EQ(await(notes->batch({QStringLiteral("a")}, QStringLiteral("archive"), std::nullopt)),
+              std::numeric_limits<std::int64_t>::max());
+    auto item = summary("a");
+    item["revision"] = std::numeric_limits<std::uint64_t>::max();
+    answer(QStringLiteral("/notes/artifacts"), pageBody(nlohmann::json::array({item}), absent, false));
+    EXPECT_THROW(await(notes->list(ListSource::recent, std::nullopt)), DecodingError);
+}
+
+TEST_F(NotesFrame, aReplyThatIsNotTheEnvelopeFails)
+{
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    for (const nlohmann::json &reply : {nlohmann::json(most), nlohmann::json(-1), nlohmann::json("data"),
+                                        nlohmann::json::array({1}), nlohmann::json(nullptr)}) {
+        SCOPED_TRACE(reply.dump());
+        answer(QStringLiteral("/notes/artifacts/batch"), reply);
+        EXPECT_THROW(await(notes->batch({QStringLiteral("a")}, QStringLiteral("archive"), std::nullopt)),
+                     DecodingError);
+        answer(QStringLiteral("/notes/folders"), reply);
+        EXPECT_THROW(await(notes->folders()), DecodingError);
+        answer(QStringLiteral("/notes/artifacts"), reply);
+        EXPECT_THROW(await(notes->list(ListSource::recent, std::nullopt)), DecodingError);
+        answer(QStringLiteral("/notes/connections"), reply);
+        EXPECT_THROW(await(notes->connections()), DecodingError);
+    }
 }
 
 TEST_F(NotesFrame, callsWithoutResultNeverReadTheReply)

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 using namespace PellarKit;
 using nlohmann::json;
 using PellarTest::await;
@@ -126,7 +128,7 @@ TEST_F(UploadConnectionAndExportCalls, exportPagesThroughEveryNoteOnce)
     EXPECT_EQ(launch->attachments[0].filename, QStringLiteral("chart.png"));
 }
 
-TEST(NotesMcpAddress, isAbsoluteOrFails)
+TEST(NotesMcpAddress, isAbsoluteOrTheBarePathAndNeverThrows)
 {
     auto addressFor = [](const QString &base, const QString &appID) {
         const ServerEnvironment environment(QStringLiteral("Any"), QUrl(base), QUrl(QStringLiteral("https://site")),
@@ -143,12 +145,9 @@ TEST(NotesMcpAddress, isAbsoluteOrFails)
     EXPECT_EQ(addressFor(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("pellar")),
               QStringLiteral("http://127.0.0.1:8080/v1/apps/pellar/mcp"));
     for (const char *base : {"", "relative/base", "/only/a/path"}) {
-        try {
-            addressFor(QLatin1String(base), QStringLiteral("x1"));
-            ADD_FAILURE() << "no failure for " << base;
-        } catch (const APIError &error) {
-            EXPECT_EQ(error.code(), QStringLiteral("BAD_URL")) << base;
-        }
+        std::optional<QString> address;
+        EXPECT_NO_THROW(address = addressFor(QLatin1String(base), QStringLiteral("x1"))) << base;
+        EXPECT_EQ(address, QStringLiteral("/v1/apps/x1/mcp")) << base;
     }
 }
 
