@@ -131,7 +131,7 @@ TEST(NoteTextReadTemplate, agreesWithItsPatternsOnRandomText)
         }
         text.chop(random() % 2);
         text += pick({"\n---", "\n---", "\r\n  ---\t", "\n----", "\n---x", "---", "\n\n---"});
-        text += pick({"", "\n", "\r\n", "\r", "\xE2\x80\xA8", "\nBody", "\xE2\x80\xA8Body", "\n---\n"});
+        text += pick({"", "\n", "\r\n", "\r", "\xE2\x80\xA8", "\nBody", "\xE2\x80\xA8" "Body", "\n---\n"});
         const auto expected = byPatterns(text);
         const auto read = NoteText::readTemplate(text);
         ASSERT_EQ(read, expected) << text.toStdString();
