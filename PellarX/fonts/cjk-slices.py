@@ -32,6 +32,15 @@ CJK_RANGES = [(0x2E80, 0x2FDF), (0x3000, 0x30FF), (0x3100, 0x312F), (0x31A0, 0x3
 PUNCTUATION = [(0x3000, 0x303F), (0xFE30, 0xFE4F), (0xFF00, 0xFFEF)]
 KANA = [(0x3040, 0x30FF), (0x31F0, 0x31FF), (0x3100, 0x312F), (0x31A0, 0x31BF)]
 
+# The face's layout features but those leading to other regions' glyph
+# forms: the collection's Simplified Chinese face reaches the Japanese, Korean
+# and Traditional shapes of its ideographs through "locl" (older Japanese
+# forms through "jp78" and its kin, all of them through "aalt"), which would
+# double the glyphs of every slice; the family the page asks for is the
+# Simplified Chinese serif, and its shapes are the ones it shows.
+FEATURES = ["calt", "ccmp", "dlig", "fwid", "halt", "hist", "hwid", "kern", "liga", "ljmo", "mark", "palt",
+            "pwid", "ruby", "tjmo", "vert", "vhal", "vjmo", "vkrn", "vpal", "vrt2"]
+
 # Sizes of the slices, in characters, by how common their characters are.
 FIRST = 200     # the most frequent ideographs, with the punctuation
 FREQUENT = 200
@@ -142,9 +151,14 @@ def cut(job):
     source, target, codes = job
     options = subset.Options()
     options.flavor = "woff2"
-    options.layout_features = ["*"]
+    options.layout_features = FEATURES
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
+    # A third fewer bytes for the engine to take in: outlines without hints
+    # (the engine draws CJK at reading sizes unhinted as good as hinted) and
+    # without subroutines (which compress better and parse faster inline).
+    options.hinting = False
+    options.desubroutinize = True
     font = TTFont(source, lazy=True)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=codes)
