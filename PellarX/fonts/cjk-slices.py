@@ -42,8 +42,12 @@ FEATURES = ["calt", "ccmp", "dlig", "fwid", "halt", "hist", "hwid", "kern", "lig
             "pwid", "ruby", "tjmo", "vert", "vhal", "vjmo", "vkrn", "vpal", "vrt2"]
 
 # Sizes of the slices, in characters, by how common their characters are.
+# The engine takes each face in at a cost of its own besides its bytes:
+# against slices of 200 frequent ideographs, 500 brought the first screen of
+# a Chinese article 10% sooner (10 faces of about 1 MB in all instead of 18
+# of 0.9 MB), 1,100 later again (6 faces, 1.3 MB).
 FIRST = 200     # the most frequent ideographs, with the punctuation
-FREQUENT = 200
+FREQUENT = 500
 COMMON = 400
 RARE = 1500
 
@@ -173,6 +177,12 @@ def main():
     cmap = TTFont(source, lazy=True).getBestCmap()
     parts = slices([c for c in sorted(cmap) if inside(c, CJK_RANGES)])
     os.makedirs(folder, exist_ok=True)
+    # Slices of an earlier cut, which may have had more of them, would be
+    # installed with the rest.
+    for entry in os.listdir(folder):
+        middle = entry[len(name) + 1:-len(".woff2")]
+        if entry.startswith(name + ".") and entry.endswith(".woff2") and middle.isdigit():
+            os.remove(os.path.join(folder, entry))
     jobs = [(source, os.path.join(folder, f"{name}.{n}.woff2"), codes) for n, codes in enumerate(parts)]
     # Two faces are cut at once by the build; a few processes each.
     with multiprocessing.Pool(min(3, os.cpu_count() or 1)) as pool:
