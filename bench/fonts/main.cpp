@@ -7,6 +7,8 @@
 // --whole-faces runs the Chinese serif as whole files, as the page took it
 // before it was sliced.
 
+#include "../common/Waiting.h"
+
 #include <PellarX/browsersignin/UrlSchemes.h>
 #include <PellarX/look/ContentLanguage.h>
 #include <PellarX/look/ReadingFont.h>
@@ -20,15 +22,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -142,28 +141,14 @@ QList<Scrivlet::MarkdownFont> wholeChineseFaces()
     return faces;
 }
 
-// Runs the event loop until done() holds or the time is up, asking every
-// 50 ms: the figure is the page's own, so asking more often would only take
-// the main thread, which also serves the page its fonts, from the page.
+// The figure is the page's own, so the program asks for it only every 50 ms:
+// asking more often would take the main thread, which also serves the page
+// its fonts, from the page.
+constexpr int askEveryMs = 50;
+
 bool waitFor(const std::function<bool()> &done, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void idle(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    return BenchWaiting::waitUntil(done, milliseconds, askEveryMs);
 }
 
 // One sample: milliseconds in the page's clock, or nothing on a failure.
@@ -193,7 +178,7 @@ std::optional<double> firstScreen(const Article &article, ReadingFont font, bool
         return std::nullopt;
     }
     // Untimed: the new page's own start-up settles first.
-    idle(300);
+    BenchWaiting::pause(300);
 
     QWebEnginePage *page = controller->webView()->page();
     page->runJavaScript(QString::fromUtf8(probe));
