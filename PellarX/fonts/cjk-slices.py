@@ -184,8 +184,9 @@ def main():
         if entry.startswith(name + ".") and entry.endswith(".woff2") and middle.isdigit():
             os.remove(os.path.join(folder, entry))
     jobs = [(source, os.path.join(folder, f"{name}.{n}.woff2"), codes) for n, codes in enumerate(parts)]
-    # Two faces are cut at once by the build; a few processes each.
-    with multiprocessing.Pool(min(3, os.cpu_count() or 1)) as pool:
+    # The build cuts both faces at once, beside its other jobs: two
+    # processes each.
+    with multiprocessing.Pool(min(2, os.cpu_count() or 1)) as pool:
         pool.map(cut, jobs, chunksize=1)
     listing = os.path.join(folder, name + ".slices")
     with open(listing + ".part", "w", encoding="utf-8") as out:
