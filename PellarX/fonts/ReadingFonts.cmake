@@ -2,8 +2,9 @@
 # package-lock.json: the variable subsets for the page, static weights for
 # native text (Qt cannot set variation axes). The Simplified Chinese serif is
 # taken out of Debian's Noto Serif CJK collections (fonts-noto-cjk) with
-# fontTools. Everything lands in one folder of the build, which the program
-# finds when run from the build tree, and is installed beside the program.
+# fontTools, whole for native text and in slices for the page. Everything
+# lands in one folder of the build, which the program finds when run from the
+# build tree, and is installed beside the program.
 
 find_program(PELLARX_NPM NAMES npm REQUIRED)
 # Debian's interpreter, which has python3-fonttools, before any other on PATH.
@@ -70,12 +71,30 @@ add_custom_command(
   COMMENT "Taking the Simplified Chinese serif out of Noto Serif CJK"
   VERBATIM)
 
-add_custom_target(pellarx_fonts ALL DEPENDS ${fonts_stamp} ${font_outputs} ${cjk_regular} ${cjk_semibold})
+# The page takes the Chinese serif in slices (see cjk-slices.py); each face's
+# listing names its slices, which vary in number, so the listing stands for
+# them in the build.
+set(cjk_slices "")
+foreach(face NotoSerifSC-Regular NotoSerifSC-SemiBold)
+  set(listing ${PELLARX_FONT_BUILD_DIR}/${face}.slices)
+  add_custom_command(
+    OUTPUT ${listing}
+    COMMAND ${PELLARX_PYTHON} ${fonts_source}/cjk-slices.py ${PELLARX_FONT_BUILD_DIR}/${face}.otf
+            ${PELLARX_FONT_BUILD_DIR} ${face}
+    DEPENDS ${fonts_source}/cjk-slices.py ${PELLARX_FONT_BUILD_DIR}/${face}.otf
+    COMMENT "Slicing ${face} for the render page"
+    VERBATIM)
+  list(APPEND cjk_slices ${listing})
+endforeach()
+
+add_custom_target(pellarx_fonts ALL DEPENDS ${fonts_stamp} ${font_outputs} ${cjk_regular} ${cjk_semibold} ${cjk_slices})
 add_dependencies(PellarXLib pellarx_fonts)
 
 include(GNUInstallDirs)
 set(PELLARX_FONT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/pellarx/fonts)
-install(FILES ${font_outputs} ${cjk_regular} ${cjk_semibold} DESTINATION ${PELLARX_FONT_INSTALL_DIR})
+install(FILES ${font_outputs} ${cjk_regular} ${cjk_semibold} ${cjk_slices} DESTINATION ${PELLARX_FONT_INSTALL_DIR})
+install(DIRECTORY ${PELLARX_FONT_BUILD_DIR}/ DESTINATION ${PELLARX_FONT_INSTALL_DIR}
+  FILES_MATCHING PATTERN "NotoSerifSC-*.woff2")
 target_compile_definitions(PellarXLib PRIVATE
   PELLARX_FONT_BUILD_DIR="${PELLARX_FONT_BUILD_DIR}"
   PELLARX_FONT_INSTALL_DIR="${PELLARX_FONT_INSTALL_DIR}")

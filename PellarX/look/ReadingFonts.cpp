@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QUrl>
@@ -23,17 +24,34 @@ QString fileIn(const QString &directory, const QString &name)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+// The page takes the Chinese serif in slices, each with the unicode-range of
+// its characters, so that it fetches only those its text uses (a whole face
+// is some 24 MB). A face's listing names them: one line per slice, the file
+// name, a tab and the range.
 QList<Scrivlet::MarkdownFont> cjkFaces(const QString &directory)
 {
     QList<Scrivlet::MarkdownFont> faces;
-    const std::pair<const char *, const char *> files[]
-        = {{"NotoSerifSC-Regular.otf", "400"}, {"NotoSerifSC-SemiBold.otf", "600 700"}};
-    for (const auto &[name, weight] : files) {
-        const QString path = fileIn(directory, QString::fromLatin1(name));
-        if (!path.isEmpty())
-            faces.append(Scrivlet::MarkdownFont(family(ReadingFonts::cjkFamily), QUrl::fromLocalFile(path),
-                                                QString::fromLatin1(weight), QStringLiteral("normal"),
-                                                Scrivlet::MarkdownFont::cjkRange()));
+    const std::pair<const char *, const char *> listings[]
+        = {{"NotoSerifSC-Regular.slices", "400"}, {"NotoSerifSC-SemiBold.slices", "600 700"}};
+    for (const auto &[name, weight] : listings) {
+        QFile listing(fileIn(directory, QString::fromLatin1(name)));
+        if (listing.fileName().isEmpty() || !listing.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!listing.atEnd()) {
+            const QString line = QString::fromUtf8(listing.readLine()).trimmed();
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab <= 0)
+                continue;
+            // Only a plain file name of this folder, whatever the listing says.
+            const QString file = line.left(tab);
+            if (file.contains(u'/'))
+                continue;
+            const QString path = fileIn(directory, file);
+            if (!path.isEmpty())
+                faces.append(Scrivlet::MarkdownFont(family(ReadingFonts::cjkFamily), QUrl::fromLocalFile(path),
+                                                    QString::fromLatin1(weight), QStringLiteral("normal"),
+                                                    line.mid(tab + 1).trimmed()));
+        }
     }
     return faces;
 }

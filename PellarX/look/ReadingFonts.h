@@ -28,8 +28,9 @@ public:
     // build's own.
     static QString directory();
 
-    // The page's faces, built once from directory(): the Chinese serif, and
-    // for `clear` the Source Serif 4 subsets after it. Missing files are left out.
+    // The page's faces, built once from directory(): the slices of the
+    // Chinese serif (regular, then semibold), and for `clear` the Source
+    // Serif 4 subsets after them. Missing files are left out.
     static QList<Scrivlet::MarkdownFont> webFonts(ReadingFont font);
     static QList<Scrivlet::MarkdownFont> webFonts(ReadingFont font, const QString &directory);
 

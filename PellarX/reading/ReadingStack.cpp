@@ -1,5 +1,7 @@
 #include "ReadingStack.h"
 
+#include "ReadingToolbar.h"
+
 #include <QScrollArea>
 #include <QStackedLayout>
 
@@ -13,6 +15,7 @@ QScrollArea *scrollArea(const QString &objectName)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ReadingToolbar::markScrolledEdge(*scroll);
     return scroll;
 }
 

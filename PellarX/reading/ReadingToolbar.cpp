@@ -10,12 +10,59 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace PellarX::ReadingToolbar {
 
 using PellarKit::L;
+
+namespace {
+
+// A child of the scroll area itself, not of the page, so it stays put.
+class ScrolledEdge final : public QWidget {
+public:
+    explicit ScrolledEdge(QScrollArea &scroll)
+        : QWidget(&scroll)
+        , m_scroll(scroll)
+    {
+        setObjectName(QStringLiteral("reading.scrolledEdge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        scroll.viewport()->installEventFilter(this);
+        connect(scroll.verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrolledEdge::sync);
+        connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this,
+                qOverload<>(&QWidget::update));
+        sync();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            sync();
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), resolved(Palette::rule(), DesktopAppearance::shared().appearance()));
+    }
+
+private:
+    void sync()
+    {
+        const QRect viewport = m_scroll.viewport()->geometry();
+        setGeometry(viewport.x(), viewport.y(), viewport.width(), 1);
+        setVisible(m_scroll.verticalScrollBar()->value() > 0);
+        raise();
+    }
+    QScrollArea &m_scroll;
+};
+
+} // namespace
 
 QToolButton *button(const QString &objectName)
 {
@@ -59,6 +106,8 @@ QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more)
     toolbar->addWidget(&more);
     return toolbar;
 }
+
+void markScrolledEdge(QScrollArea &scroll) { new ScrolledEdge(scroll); }
 
 void dress(QToolButton &back, QToolButton &share, QToolButton &more, double devicePixelRatio)
 {

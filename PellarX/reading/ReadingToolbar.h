@@ -6,6 +6,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 class QToolButton;
 
 // The row above an article or an author page: back on the left, share and
@@ -22,6 +23,10 @@ QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more);
 // gives none. The menu is named objectName when one is given.
 void shareMenu(QToolButton &share, const QString &objectName, std::function<std::optional<QString>()> link,
                std::function<void()> copied);
+// Draws a hairline of the rule colour along the top of the scroll area's
+// viewport while its page is scrolled, so that the text under the row starts
+// visibly below it rather than seeming to run on behind it.
+void markScrolledEdge(QScrollArea &scroll);
 // The symbols in the current appearance, and the share and more buttons'
 // tips and names in the current language.
 void dress(QToolButton &back, QToolButton &share, QToolButton &more, double devicePixelRatio);

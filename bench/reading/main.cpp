@@ -9,6 +9,7 @@
 // process of its own, so that one side's memory never counts for the other.
 
 #include "../common/FloorSnapshot.h"
+#include "../common/Waiting.h"
 
 #include <PellarX/model/AppModel.h>
 #include <PellarX/app/ReaderApp.h>
@@ -77,26 +78,8 @@ constexpr int idleMs = 500;
 // some seconds; about four seconds after, it is still there).
 constexpr int settledMs = 16000;
 
-bool waitUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchWaiting::pause;
+using BenchWaiting::waitUntil;
 
 PellarKit::ServerEnvironment environment(const QString &base)
 {

@@ -1,6 +1,9 @@
 #include <PellarX/look/ReadingFonts.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -22,33 +25,89 @@ QStringList describe(const QList<Scrivlet::MarkdownFont> &faces)
     return out;
 }
 
-TEST(ReadingFonts, clearHasTheTwoChineseFacesThenTwelveLatinSubsets)
+// Code points of a CSS unicode-range text ("U+4E00-4E05, U+3002").
+QList<char32_t> codePoints(const QString &range)
 {
-    const auto faces = ReadingFonts::webFonts(ReadingFont::clear);
-    ASSERT_EQ(faces.size(), 14) << describe(faces).join(u'\n').toStdString();
-    EXPECT_EQ(describe(faces.mid(0, 4)),
-              (QStringList{QStringLiteral("NotoSerifSC-Regular.otf|Noto Serif SC|400|normal"),
-                           QStringLiteral("NotoSerifSC-SemiBold.otf|Noto Serif SC|600 700|normal"),
-                           QStringLiteral("source-serif-4-latin-opsz-normal.woff2|Source Serif 4|200 900|normal"),
-                           QStringLiteral("source-serif-4-latin-opsz-italic.woff2|Source Serif 4|200 900|italic")}));
-    EXPECT_EQ(faces.at(0).unicodeRange, Scrivlet::MarkdownFont::cjkRange());
-    EXPECT_EQ(faces.at(13).url.fileName(), u"source-serif-4-cyrillic-ext-opsz-italic.woff2");
-    EXPECT_EQ(faces.at(13).unicodeRange, ReadingFonts::unicodeRange(QStringLiteral("cyrillic-ext")));
-    EXPECT_TRUE(faces.at(2).unicodeRange->startsWith(u"U+0000-00FF, U+0131"));
-    for (const auto &face : faces)
-        EXPECT_TRUE(QFile::exists(face.url.toLocalFile())) << face.url.toString().toStdString();
-    EXPECT_EQ(describe(ReadingFonts::webFonts(ReadingFont::classic)), describe(faces.mid(0, 2)));
+    QList<char32_t> out;
+    for (const QString &part : range.split(QStringLiteral(", "))) {
+        const QStringList ends = part.mid(2).split(u'-');
+        const char32_t first = ends.first().toUInt(nullptr, 16);
+        const char32_t last = ends.last().toUInt(nullptr, 16);
+        for (char32_t c = first; c <= last && c != 0; ++c)
+            out.append(c);
+    }
+    return out;
 }
 
+// The Chinese serif reaches the page in small slices, each with the range of
+// its characters, all inside the renderer's CJK range, none overlapping; the
+// slice of the commonest characters and punctuation is small. Then the
+// twelve Latin subsets.
+TEST(ReadingFonts, clearHasTheChineseSlicesThenTwelveLatinSubsets)
+{
+    const auto faces = ReadingFonts::webFonts(ReadingFont::clear);
+    const qsizetype cjk = faces.size() - 12;
+    ASSERT_GT(cjk, 40) << describe(faces).join(u'\n').toStdString();
+    const QList<char32_t> cjkRange = codePoints(Scrivlet::MarkdownFont::cjkRange());
+    const QSet<char32_t> allowed(cjkRange.begin(), cjkRange.end());
+    QHash<QString, QSet<char32_t>> seen; // by weight
+    QHash<QString, QString> sliceOf;     // weight and character to file
+    for (qsizetype i = 0; i < cjk; ++i) {
+        const auto &face = faces.at(i);
+        const std::string name = face.url.fileName().toStdString();
+        EXPECT_EQ(face.family, u"Noto Serif SC") << name;
+        EXPECT_EQ(face.style, u"normal") << name;
+        EXPECT_EQ(face.weight, i < cjk / 2 ? u"400" : u"600 700") << name;
+        EXPECT_LE(QFileInfo(face.url.toLocalFile()).size(), 1024 * 1024) << name;
+        ASSERT_TRUE(face.unicodeRange.has_value()) << name;
+        for (char32_t c : codePoints(*face.unicodeRange)) {
+            EXPECT_TRUE(allowed.contains(c)) << name << " U+" << std::hex << unsigned(c);
+            EXPECT_FALSE(seen[face.weight].contains(c)) << name << " U+" << std::hex << unsigned(c);
+            seen[face.weight].insert(c);
+            sliceOf[face.weight + QString::number(c)] = face.url.toLocalFile();
+        }
+    }
+    for (const QString &weight : {QStringLiteral("400"), QStringLiteral("600 700")}) {
+        EXPECT_GT(seen[weight].size(), 30000) << weight.toStdString();
+        for (char32_t c : {U'\u7684', U'\u4E00', U'\u3002', U'\uFF0C'}) {
+            const QString file = sliceOf.value(weight + QString::number(c));
+            EXPECT_EQ(file, sliceOf.value(weight + QString::number(U'\u7684'))) << "one slice for the commonest";
+            EXPECT_LE(QFileInfo(file).size(), 300 * 1024) << file.toStdString();
+        }
+    }
+    EXPECT_EQ(describe(faces.mid(cjk, 2)),
+              (QStringList{QStringLiteral("source-serif-4-latin-opsz-normal.woff2|Source Serif 4|200 900|normal"),
+                           QStringLiteral("source-serif-4-latin-opsz-italic.woff2|Source Serif 4|200 900|italic")}));
+    EXPECT_EQ(faces.last().url.fileName(), u"source-serif-4-cyrillic-ext-opsz-italic.woff2");
+    EXPECT_EQ(faces.last().unicodeRange, ReadingFonts::unicodeRange(QStringLiteral("cyrillic-ext")));
+    EXPECT_TRUE(faces.at(cjk).unicodeRange->startsWith(u"U+0000-00FF, U+0131"));
+    for (const auto &face : faces)
+        EXPECT_TRUE(QFile::exists(face.url.toLocalFile())) << face.url.toString().toStdString();
+    EXPECT_EQ(describe(ReadingFonts::webFonts(ReadingFont::classic)), describe(faces.mid(0, cjk)));
+}
+
+// A slice whose file is missing is left out, and so is a line of a listing
+// that names anything but a file of the fonts' own folder.
 TEST(ReadingFonts, missingFilesAreLeftOut)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(QFile::link(ReadingFonts::directory() + QStringLiteral("/NotoSerifSC-Regular.otf"),
-                            folder.filePath(QStringLiteral("NotoSerifSC-Regular.otf"))));
-    ASSERT_TRUE(QFile::link(ReadingFonts::directory() + QStringLiteral("/source-serif-4-greek-opsz-italic.woff2"),
-                            folder.filePath(QStringLiteral("source-serif-4-greek-opsz-italic.woff2"))));
-    EXPECT_EQ(describe(ReadingFonts::webFonts(ReadingFont::classic, folder.path())),
-              QStringList{QStringLiteral("NotoSerifSC-Regular.otf|Noto Serif SC|400|normal")});
+    const auto link = [&](const QString &name) {
+        return QFile::link(ReadingFonts::directory() + u'/' + name, folder.filePath(name));
+    };
+    ASSERT_TRUE(link(QStringLiteral("NotoSerifSC-Regular.otf")));
+    ASSERT_TRUE(link(QStringLiteral("NotoSerifSC-Regular.0.woff2")));
+    ASSERT_TRUE(link(QStringLiteral("source-serif-4-greek-opsz-italic.woff2")));
+    QFile listing(ReadingFonts::directory() + QStringLiteral("/NotoSerifSC-Regular.slices"));
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
+    QByteArray lines = listing.readAll();
+    lines += folder.filePath(QStringLiteral("NotoSerifSC-Regular.0.woff2")).toUtf8() + "\tU+4E00\n";
+    QFile copy(folder.filePath(QStringLiteral("NotoSerifSC-Regular.slices")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(lines);
+    copy.close();
+
+    const auto classic = ReadingFonts::webFonts(ReadingFont::classic, folder.path());
+    EXPECT_EQ(describe(classic), QStringList{QStringLiteral("NotoSerifSC-Regular.0.woff2|Noto Serif SC|400|normal")});
     EXPECT_EQ(ReadingFonts::webFonts(ReadingFont::clear, folder.path()).size(), 2);
     EXPECT_EQ(ReadingFonts::registerReadingFonts(folder.path()), 1);
     QTemporaryDir empty;

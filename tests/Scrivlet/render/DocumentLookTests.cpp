@@ -167,3 +167,74 @@ TEST(DocumentLookTests, aThemeMayOpenATableUp)
     EXPECT_EQ(framed.value(u"numbers"_s).toString(), u"tabular-nums"_s);
     EXPECT_EQ(framed.value(u"widest"_s).toString(), u"none"_s);
 }
+
+// A task whose text wraps, tight or loose: the box stands in the item's
+// indent, and every line of the text starts where the first one does, right
+// of the box.
+TEST(DocumentLookTests, wrappedLinesOfATaskStartUnderItsTextNotUnderTheBox)
+{
+    const QString script = uR"((() => {
+  const out = [];
+  for (const li of document.querySelectorAll('#kyv-content .task-list-item')) {
+    const box = li.querySelector('.task-list-item-checkbox').getBoundingClientRect();
+    const walker = document.createTreeWalker(li, NodeFilter.SHOW_TEXT, { acceptNode: (n) => /\S/.test(n.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP });
+    const range = document.createRange();
+    range.selectNodeContents(walker.nextNode());
+    const lines = Array.from(range.getClientRects());
+    out.push({ lines: lines.length, first: lines[0].left, last: lines[lines.length - 1].left, boxLeft: box.left,
+      boxRight: box.right, itemLeft: li.getBoundingClientRect().left });
+  }
+  return JSON.stringify({ items: out });
+})())"_s;
+    const QString words = u"a task whose text is long enough to wrap onto more lines than one "_s.repeated(6);
+    const QJsonObject look = lookOf(u"- [ ] "_s + words + u"\n- [x] short\n\nBetween.\n\n* [x] "_s + words
+                                        + u"\n\n* [ ] loose\n"_s,
+                                    script);
+    const QJsonArray items = look.value(u"items"_s).toArray();
+    ASSERT_EQ(items.size(), 4);
+    for (int i : {0, 2}) {
+        const QJsonObject item = items.at(i).toObject();
+        ASSERT_GE(item.value(u"lines"_s).toInt(), 2) << i;
+        EXPECT_NEAR(item.value(u"last"_s).toDouble(), item.value(u"first"_s).toDouble(), 1.0) << i;
+        EXPECT_GE(item.value(u"first"_s).toDouble(), item.value(u"boxRight"_s).toDouble()) << i;
+        EXPECT_NEAR(item.value(u"boxLeft"_s).toDouble(), item.value(u"itemLeft"_s).toDouble(), 1.0) << i;
+    }
+}
+
+// A diagram shows an empty placeholder of the code surface until it is
+// drawn, never its source as text: here while its fence is still streaming
+// in; then the drawing; a diagram that cannot be drawn shows its source
+// under the failure text.
+TEST(DocumentLookTests, aDiagramShowsItsPlaceholderNotItsSourceUntilDrawn)
+{
+    const QString script = uR"((() => {
+  const diagram = document.querySelector('#kyv-content .md-diagram');
+  if (!diagram) return JSON.stringify({});
+  const source = diagram.querySelector('.md-diagram-source');
+  return JSON.stringify({ state: diagram.getAttribute('data-kyv-diagram'), height: diagram.getBoundingClientRect().height,
+    fill: getComputedStyle(diagram).backgroundColor, source: getComputedStyle(source).visibility,
+    images: diagram.querySelectorAll('img.md-diagram-image').length });
+})())"_s;
+    auto options = testOptions();
+    options.markdown.diagrams = true;
+    RenderHarness harness(options);
+    ASSERT_TRUE(harness.renderAndWait([&] { harness.controller().render(u"Before.\n"_s); }));
+    harness.controller().appendChunk(u"\n```mermaid\ngraph TD\n  A[Start] --> B[End]\n"_s, false);
+    ASSERT_TRUE(harness.sync());
+    const QJsonObject streaming = QJsonDocument::fromJson(harness.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(streaming.value(u"state"_s).toString(), u"pending"_s);
+    EXPECT_EQ(streaming.value(u"source"_s).toString(), u"hidden"_s);
+    EXPECT_GT(streaming.value(u"height"_s).toDouble(), 20.0);
+    EXPECT_NE(streaming.value(u"fill"_s).toString(), u"rgba(0, 0, 0, 0)"_s);
+
+    ASSERT_TRUE(harness.renderAndWait([&] { harness.controller().appendChunk(u"```\n"_s, true); }));
+    const QJsonObject drawn = QJsonDocument::fromJson(harness.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(drawn.value(u"state"_s).toString(), u"done"_s);
+    EXPECT_EQ(drawn.value(u"images"_s).toInt(), 1);
+
+    ASSERT_TRUE(harness.renderAndWait(
+        [&] { harness.controller().render(u"```mermaid\nthis is no diagram ((\n```\n"_s); }));
+    const QJsonObject failed = QJsonDocument::fromJson(harness.evaluate(script).toString().toUtf8()).object();
+    EXPECT_EQ(failed.value(u"state"_s).toString(), u"failed"_s);
+    EXPECT_EQ(failed.value(u"source"_s).toString(), u"visible"_s);
+}
