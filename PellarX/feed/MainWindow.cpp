@@ -8,6 +8,7 @@
 #include "ReaderCommands.h"
 #include "SidebarView.h"
 #include <PellarX/components/StateMessage.h>
+#include <PellarX/components/ToastBinding.h>
 #include <PellarX/components/ToastHost.h>
 
 #include <PellarX/model/AppModel.h>
@@ -144,28 +145,10 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
 
     auto *toasts = new ToastHost(*central);
     toasts->setObjectName(QStringLiteral("toastHost"));
-    toasts->setClearHandler([model = QPointer<AppModel>(&model)](const QUuid &id) {
-        if (model && model->toast() && model->toast()->id == id)
-            model->setToast(std::nullopt);
-    });
     m_toasts = toasts;
-    const auto syncToast = [this, toasts] {
-        const auto &toast = m_model.toast();
-        if (!toast) {
-            toasts->setToast(std::nullopt);
-            return;
-        }
-        ToastHost::Item item{toast->id, toast->message, {}};
-        if (toast->undo) {
-            item.undo = [undo = toast->undo] {
-                // Not kept and not waited for: what it shows arrives when it ends.
-                undo();
-            };
-        }
-        toasts->setToast(item);
-    };
-    connect(&model, &AppModel::toastChanged, this, syncToast);
-    syncToast();
+    // The binding is the host's child, so it goes with the host, and what the
+    // host clears on its way out comes back to it only.
+    new ToastBinding(model, *toasts);
 
     connect(&model, &AppModel::versionChanged, this, [this] { m_feed->setVersion(m_model.version()); });
     connect(&model, &AppModel::unblocked, m_feed, &FeedController::reload);
@@ -179,7 +162,12 @@ MainWindow::MainWindow(AppModel &model, Hooks hooks, QWidget *parent)
     repaintColours();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The columns go after this, when the window is a plain QWidget: nothing
+    // they change in the model on their way out may reach its handlers here.
+    disconnect(&m_model, nullptr, this, nullptr);
+}
 
 QWidget *MainWindow::detail() const { return m_detail->currentWidget(); }
 
