@@ -128,8 +128,6 @@ void AuthorView::load()
 {
     m_stop.request_stop();
     m_stop = std::stop_source();
-    // A next page still on its way belongs to the list this load replaces.
-    m_loadingMore = false;
     runFirst(QPointer<AuthorView>(this), m_model.reader(), m_id, m_stop.get_token(), ++m_generation);
 }
 
@@ -153,6 +151,9 @@ QCoro::Task<void> AuthorView::runFirst(QPointer<AuthorView> view, PellarKit::Pel
 
 void AuthorView::firstLoaded(PellarKit::XAuthorPage page)
 {
+    // A next page still on its way belongs to the list replaced here.
+    ++m_listing;
+    m_loadingMore = false;
     m_page = std::move(page);
     m_failure = nullptr;
     m_shownState.reset();
@@ -176,11 +177,11 @@ void AuthorView::loadMore()
     if (!m_page || !m_page->hasMore || !m_page->nextCursor || m_loadingMore)
         return;
     m_loadingMore = true;
-    runNext(QPointer<AuthorView>(this), m_model.reader(), m_id, *m_page, m_generation);
+    runNext(QPointer<AuthorView>(this), m_model.reader(), m_id, *m_page, m_listing);
 }
 
 QCoro::Task<void> AuthorView::runNext(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
-                                      PellarKit::XAuthorPage kept, quint64 generation)
+                                      PellarKit::XAuthorPage kept, quint64 listing)
 {
     std::optional<PellarKit::XAuthorPage> next;
     try {
@@ -192,19 +193,19 @@ QCoro::Task<void> AuthorView::runNext(QPointer<AuthorView> view, PellarKit::Pell
         co_return;
     if (next)
         next = merged(std::move(kept), *next);
-    view->nextLoaded(generation, std::move(next));
+    view->nextLoaded(listing, std::move(next));
 }
 
-void AuthorView::nextLoaded(quint64 generation, std::optional<PellarKit::XAuthorPage> page)
+void AuthorView::nextLoaded(quint64 listing, std::optional<PellarKit::XAuthorPage> page)
 {
     // A first page came in after this request was sent: its list is the one
     // shown now, and this result belongs to the list it replaced.
-    if (generation != m_generation)
+    if (listing != m_listing)
         return;
     m_loadingMore = false;
     if (!page)
         return;
-    const std::size_t before = m_page ? m_page->items.size() : 0;
+    const std::size_t before = m_page ? std::min(m_page->items.size(), page->items.size()) : 0;
     m_page = std::move(page);
     if (m_list) {
         m_list->append(std::vector<PellarKit::XArticle>(m_page->items.begin() + static_cast<std::ptrdiff_t>(before),

@@ -77,10 +77,10 @@ private:
     static QCoro::Task<void> runFirst(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
                                       std::stop_token stop, quint64 generation);
     static QCoro::Task<void> runNext(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
-                                     PellarKit::XAuthorPage kept, quint64 generation);
+                                     PellarKit::XAuthorPage kept, quint64 listing);
     void firstLoaded(PellarKit::XAuthorPage page);
     void firstFailed(std::exception_ptr error);
-    void nextLoaded(quint64 generation, std::optional<PellarKit::XAuthorPage> page);
+    void nextLoaded(quint64 listing, std::optional<PellarKit::XAuthorPage> page);
     void sync();
     void syncToolbar();
     void syncNotice();
@@ -97,8 +97,11 @@ private:
     std::exception_ptr m_failure;
     bool m_loadingMore = false;
     std::stop_source m_stop;
-    // Counts first-page loads; a next page of an earlier one is stale.
+    // Counts first-page loads; an answer to an earlier one is stale.
     quint64 m_generation = 0;
+    // Counts the first pages shown; a next page asked for from an earlier
+    // one is stale.
+    quint64 m_listing = 0;
     std::optional<State> m_shownState;
     bool m_indicatorInView = false;
 

@@ -323,6 +323,33 @@ TEST_F(ReadingViewTest, authorPagesAddOnlyNewArticlesAndDropAPageThatOutlivedARe
     QTest::qWait(1500);
     EXPECT_EQ(view.page()->items.size(), 10u);
     EXPECT_FALSE(view.isLoadingMore());
+
+    // A next page asked for from the list that a refresh is replacing
+    // belongs to that list, also when it comes after the refreshed one.
+    view.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoadingMore(); }, 10000));
+    ASSERT_EQ(view.page()->items.size(), 20u);
+    QStringList firstTwenty;
+    for (const auto &item : view.page()->items)
+        firstTwenty.append(item.id);
+    const auto authorCalls = [] { return requestsTo(QStringLiteral("GET"), QStringLiteral("/notes/authors/")).size(); };
+    const QString authorPath = QStringLiteral("/v1/apps/pellar/notes/authors/") + mira;
+    service().setFault(QJsonObject{{"path", authorPath}, {"kind", "delay"}, {"ms", 300}, {"times", 1}});
+    const std::size_t before = authorCalls();
+    model.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return authorCalls() == before + 1; }, 10000));
+    service().setFault(QJsonObject{{"path", authorPath}, {"kind", "stall"}, {"times", 1}});
+    view.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return authorCalls() == before + 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.page()->items.size() == 10u; }, 10000));
+    EXPECT_FALSE(view.isLoadingMore()) << "the refreshed list has no next page on its way";
+    service().clearFaults();
+    view.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoadingMore() && view.page()->items.size() >= 20u; }, 10000));
+    QStringList shown;
+    for (const auto &item : view.page()->items)
+        shown.append(item.id);
+    EXPECT_EQ(shown, firstTwenty);
 }
 
 TEST(AuthorViewMerge, repeatsAreLeftOutAndTheCursorMovesOn)
