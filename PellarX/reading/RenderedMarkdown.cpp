@@ -127,6 +127,10 @@ void RenderedMarkdown::adopt(Scrivlet::MarkdownRenderView *view, const QString &
 
 RenderedMarkdown::~RenderedMarkdown()
 {
+    // Nothing outside this widget is touched here: the enclosing scroll area
+    // may be half gone already (it deletes its viewport's children from its
+    // own destructor), and what it holds of this widget, the event filter
+    // and the connections, goes with this widget by itself.
     if (m_readyKey.isEmpty())
         return;
     // The view outlives this widget: nothing of it may still point here.
@@ -136,10 +140,6 @@ RenderedMarkdown::~RenderedMarkdown()
         m_pageWidget->removeEventFilter(this);
     if (m_page)
         disconnect(m_page, nullptr, this, nullptr);
-    if (m_scrollArea) {
-        m_scrollArea->viewport()->removeEventFilter(this);
-        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-    }
     Scrivlet::MarkdownRenderView *view = std::exchange(m_view, nullptr);
     view->setOnEvent({});
     view->hide();
@@ -226,24 +226,27 @@ void RenderedMarkdown::findScrollArea()
         auto *area = qobject_cast<QAbstractScrollArea *>(outer);
         if (!area || !area->viewport()->isAncestorOf(this))
             continue;
-        if (area == m_scrollArea)
+        if (area->viewport() == m_viewport)
             return;
-        if (m_scrollArea) {
-            m_scrollArea->viewport()->removeEventFilter(this);
-            disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-        }
-        m_scrollArea = area;
-        area->viewport()->installEventFilter(this);
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &RenderedMarkdown::updateTile);
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
+        if (m_scrollBar)
+            disconnect(m_scrollBar, nullptr, this, nullptr);
+        // The area's viewport and bar, never the area itself: those are what
+        // this widget uses, and each lives on its own while the area goes.
+        m_viewport = area->viewport();
+        m_scrollBar = area->verticalScrollBar();
+        m_viewport->installEventFilter(this);
+        connect(m_scrollBar, &QScrollBar::valueChanged, this, &RenderedMarkdown::updateTile);
         return;
     }
 }
 
 std::pair<int, int> RenderedMarkdown::visibleRange() const
 {
-    if (!m_scrollArea)
+    if (!m_viewport)
         return {0, height()};
-    const QWidget *viewport = m_scrollArea->viewport();
+    const QWidget *viewport = m_viewport;
     const int top = -mapTo(viewport, QPoint(0, 0)).y();
     return {std::clamp(top, 0, height()), std::clamp(top + viewport->height(), 0, height())};
 }
@@ -251,7 +254,7 @@ std::pair<int, int> RenderedMarkdown::visibleRange() const
 int RenderedMarkdown::tileHeight() const
 {
     const int documentHeight = static_cast<int>(std::ceil(m_height));
-    const int limit = m_scrollArea ? tileScreens * std::max(1, m_scrollArea->viewport()->height()) : standaloneTile;
+    const int limit = m_viewport ? tileScreens * std::max(1, m_viewport->height()) : standaloneTile;
     return std::max(1, std::min(documentHeight, limit));
 }
 
@@ -264,7 +267,7 @@ void RenderedMarkdown::updateTile()
     const int documentHeight = height();
     const int tile = tileHeight();
     const auto [visibleTop, visibleBottom] = visibleRange();
-    const int margin = m_scrollArea ? m_scrollArea->viewport()->height() / 2 : 0;
+    const int margin = m_viewport ? m_viewport->height() / 2 : 0;
     // The page may stop a pixel short of the reported height (it rounds
     // its own), and says so when asked to scroll further.
     if (m_pageLimit && (m_pageLimit->documentHeight != documentHeight || m_pageLimit->tileHeight != tile))
@@ -345,17 +348,15 @@ void RenderedMarkdown::pageScrolled(double y)
     // The page scrolled itself: the outer page follows, so what the reader
     // sees moves as the page meant it to.
     placeTile(top);
-    if (m_scrollArea) {
-        QScrollBar *bar = m_scrollArea->verticalScrollBar();
-        bar->setValue(bar->value() + delta);
-    }
+    if (m_scrollBar)
+        m_scrollBar->setValue(m_scrollBar->value() + delta);
 }
 
 bool RenderedMarkdown::forwardPageKey(QKeyEvent *event)
 {
-    if (!m_scrollArea)
+    if (!m_viewport || !m_scrollBar)
         return false;
-    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    QScrollBar *bar = m_scrollBar;
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_PageDown:
@@ -383,20 +384,19 @@ bool RenderedMarkdown::forwardPageKey(QKeyEvent *event)
 
 void RenderedMarkdown::autoScrollStep()
 {
-    if (!m_scrollArea || !m_pageWidget) {
+    if (!m_viewport || !m_scrollBar || !m_pageWidget) {
         m_autoScroll.stop();
         return;
     }
-    const QWidget *viewport = m_scrollArea->viewport();
+    const QWidget *viewport = m_viewport;
     const int y = viewport->mapFromGlobal(m_dragGlobal).y();
     const int beyond = y < 0 ? y : (y > viewport->height() ? y - viewport->height() : 0);
     if (beyond == 0) {
         m_autoScroll.stop();
         return;
     }
-    QScrollBar *bar = m_scrollArea->verticalScrollBar();
     const int step = std::clamp(std::abs(beyond) / 2, 4, 80);
-    bar->setValue(bar->value() + (beyond < 0 ? -step : step));
+    m_scrollBar->setValue(m_scrollBar->value() + (beyond < 0 ? -step : step));
     // The page extends the selection only when the pointer moves: tell it
     // the pointer is where it was, over what is now another part of the text.
     QMouseEvent move(QEvent::MouseMove, m_pageWidget->mapFromGlobal(QPointF(m_dragGlobal)), QPointF(m_dragGlobal),
@@ -406,7 +406,7 @@ void RenderedMarkdown::autoScrollStep()
 
 bool RenderedMarkdown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport()) {
+    if (m_viewport && watched == m_viewport) {
         if (event->type() == QEvent::Resize)
             updateTile();
         return false;
@@ -419,9 +419,9 @@ bool RenderedMarkdown::eventFilter(QObject *watched, QEvent *event)
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->buttons() & Qt::LeftButton) {
                 m_dragGlobal = mouse->globalPosition().toPoint();
-                if (m_scrollArea) {
-                    const int y = m_scrollArea->viewport()->mapFromGlobal(m_dragGlobal).y();
-                    const bool outside = y < 0 || y > m_scrollArea->viewport()->height();
+                if (m_viewport) {
+                    const int y = m_viewport->mapFromGlobal(m_dragGlobal).y();
+                    const bool outside = y < 0 || y > m_viewport->height();
                     if (outside && !m_autoScroll.isActive())
                         m_autoScroll.start();
                 }

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class QAbstractScrollArea;
+class QScrollBar;
 class QWebEnginePage;
 
 namespace Scrivlet {
@@ -121,7 +121,9 @@ private:
     // question is about what it showed before, and is dropped.
     bool m_fenced = false;
     double m_height = 0;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    // The enclosing scroll area's viewport and vertical bar.
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_scrollBar;
     QPointer<QWebEnginePage> m_page;
     QPointer<QWidget> m_pageWidget;
     int m_tileTop = 0;
