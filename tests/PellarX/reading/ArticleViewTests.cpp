@@ -8,6 +8,7 @@
 #include <PellarX/reading/GetTheApp.h>
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/NoticeBox.h>
+#include <PellarX/reading/PellarColophon.h>
 #include <PellarX/reading/RelatedRow.h>
 #include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/reading/ReportSheet.h>
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace PellarX;
 using PellarKit::L;
@@ -422,6 +424,44 @@ TEST_F(ReadingViewTest, getTheAppOpensTheInstalledAppOrTheWebPageOrTheSite)
     await(GetTheApp::run(PellarKit::XPellarEntry::macArticle, model, desktop));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://site.example"))) << opened[0].toString().toStdString();
+}
+
+// The panel's button is pressed deep in a page: the place stays while the
+// application opens and after, though the button is disabled meanwhile.
+TEST_F(ReadingViewTest, gettingTheAppKeepsTheReadersPlace)
+{
+    AppModel model(environment());
+    QList<QUrl> opened;
+    GetTheApp::Desktop desktop{[](const QString &) { return std::optional<QString>(); },
+                               [](const QString &) { return false; },
+                               [&opened](const QUrl &url) {
+                                   opened.append(url);
+                                   return true;
+                               }};
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.resize(600, 400);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addSpacing(1500);
+    auto *panel = new PellarColophon(model, PellarKit::XPellarEntry::macArticle, nullptr, desktop);
+    layout->addWidget(panel);
+    layout->addSpacing(3000);
+    layout->addWidget(new QPushButton(QStringLiteral("far below")));
+    scroll.setWidget(content);
+    scroll.show();
+    scroll.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+    auto *button = panel->findChild<QPushButton *>(QStringLiteral("article.getPellar"));
+    scroll.ensureWidgetVisible(button);
+    const int place = scroll.verticalScrollBar()->value();
+    ASSERT_GT(place, 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty() && button->isEnabled(); }, 10000));
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), place);
+    EXPECT_TRUE(button->hasFocus()) << "the focus comes back to the button";
 }
 
 TEST(GetTheAppEntries, desktopEntriesAreFoundByIdAndStartedWithoutFieldCodes)
