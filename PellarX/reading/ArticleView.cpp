@@ -1,6 +1,7 @@
 #include "ArticleView.h"
 
 #include "ArticlePage.h"
+#include "AuthorActions.h"
 #include <PellarX/look/ContentLanguage.h>
 #include "ReadingStack.h"
 #include "ReadingToolbar.h"
@@ -10,11 +11,7 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/components/ProblemView.h>
-#include <PellarX/components/SkeletonPaper.h>
-#include <PellarX/components/StateMessage.h>
 
-#include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
@@ -70,17 +67,10 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &ArticleView::fillMoreMenu);
 
-    QHBoxLayout *toolbar = ReadingToolbar::row(*m_back, *m_share, *m_more);
-    connect(m_back, &QToolButton::clicked, this, [this] {
+    ReadingToolbar::frame(*this, *m_back, *m_share, *m_more, m_content, [this] {
         if (m_backAction.go)
             m_backAction.go();
     });
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(toolbar);
-    outer->addLayout(m_content, 1);
 
     connect(&model, &AppModel::versionChanged, this, &ArticleView::load);
     connect(&model, &AppModel::blockedChanged, this, &ArticleView::syncToolbar);
@@ -93,14 +83,7 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
 
 ArticleView::~ArticleView() { m_stop.request_stop(); }
 
-ArticleView::State ArticleView::state() const
-{
-    if (m_article)
-        return State::shown;
-    if (m_failure)
-        return PellarKit::APIError::isGone(m_failure) ? State::gone : State::failed;
-    return State::loading;
-}
+ArticleView::State ArticleView::state() const { return ReadingStack::state(m_article.has_value(), m_failure); }
 
 ReportSheet *ArticleView::reportSheet() const { return m_reportSheet.data(); }
 
@@ -191,17 +174,11 @@ void ArticleView::sync()
         next = m_scroll;
         break;
     }
-    case State::gone:
-        next = new StateMessage(L("x.gone"), L("x.not.found"));
-        break;
-    case State::failed:
-        next = new ProblemView(m_failure, [self = QPointer<ArticleView>(this)] {
+    default:
+        next = ReadingStack::stateView(now, m_failure, [self = QPointer<ArticleView>(this)] {
             if (self)
                 self->load();
         });
-        break;
-    case State::loading:
-        next = new SkeletonPaper;
         break;
     }
     ReadingStack::swapIn(*m_content, m_current, next);
@@ -255,10 +232,7 @@ void ArticleView::fillMoreMenu()
     const auto &user = m_model.user();
     if (m_model.isBlocked(m_article->authorId)) {
         connect(menu->addAction(L("x.unblock")), &QAction::triggered, this,
-                [model = QPointer<AppModel>(&m_model), id = m_article->authorId, name = m_article->authorName] {
-                    if (model)
-                        model->unblock(id, name, false);
-                });
+                AuthorActions::unblock(m_model, m_article->authorId, m_article->authorName));
     } else if (!(user && user->id == m_article->authorId)) {
         connect(menu->addAction(L("x.block")), &QAction::triggered, this, &ArticleView::confirmHide);
     }
@@ -273,14 +247,8 @@ void ArticleView::confirmHide()
 {
     if (!m_article)
         return;
-    const QString id = m_article->authorId;
-    const QString name = m_article->authorName;
-    m_confirmation->setConfirmation(Confirmation(L("x.block.confirm.title", {{"name", name}}),
-                                                 L("x.block.confirm.body"), L("x.block"), true,
-                                                 [model = QPointer<AppModel>(&m_model), id, name] {
-                                                     if (model)
-                                                         model->block(id, name);
-                                                 }));
+    m_confirmation->setConfirmation(
+        AuthorActions::hideConfirmation(m_model, m_article->authorId, m_article->authorName));
 }
 
 void ArticleView::showReport()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <PellarX/components/Navigate.h>
+#include <PellarX/reading/ReadingStack.h>
 
 #include <PellarX/components/WebLink.h>
 
@@ -37,7 +38,7 @@ class ArticleView final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class State { loading, failed, gone, shown };
+    using State = ReadingStack::State;
 
     explicit ArticleView(AppModel &model, QString id, Navigate navigate, QWidget *parent = nullptr,
                          ReadingSettings *settings = nullptr, WebLink::Opener opener = &WebLink::open);

@@ -1,5 +1,6 @@
 #include "AuthorView.h"
 
+#include "AuthorActions.h"
 #include "NoticeBox.h"
 #include <PellarX/look/ReadingFonts.h>
 #include "ReadingStack.h"
@@ -10,13 +11,9 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
-#include <PellarX/components/SkeletonPaper.h>
-#include <PellarX/components/StateMessage.h>
 #include <PellarX/components/WebLink.h>
 
-#include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
@@ -66,16 +63,10 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &AuthorView::fillMoreMenu);
 
-    QHBoxLayout *toolbar = ReadingToolbar::row(*m_back, *m_share, *m_more);
-    connect(m_back, &QToolButton::clicked, this, [this] {
+    ReadingToolbar::frame(*this, *m_back, *m_share, *m_more, m_content, [this] {
         if (m_backAction.go)
             m_backAction.go();
     });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(toolbar);
-    outer->addLayout(m_content, 1);
 
     connect(&model, &AppModel::versionChanged, this, &AuthorView::load);
     connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncNotice);
@@ -95,14 +86,7 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
 
 AuthorView::~AuthorView() { m_stop.request_stop(); }
 
-AuthorView::State AuthorView::state() const
-{
-    if (m_page)
-        return State::shown;
-    if (m_failure)
-        return PellarKit::APIError::isGone(m_failure) ? State::gone : State::failed;
-    return State::loading;
-}
+AuthorView::State AuthorView::state() const { return ReadingStack::state(m_page.has_value(), m_failure); }
 
 QString AuthorView::currentName() const { return m_page ? m_page->author.name : m_name; }
 
@@ -301,17 +285,11 @@ void AuthorView::sync()
         QTimer::singleShot(0, this, &AuthorView::checkIndicator);
         break;
     }
-    case State::gone:
-        next = new StateMessage(L("x.gone"), L("x.not.found"));
-        break;
-    case State::failed:
-        next = new ProblemView(m_failure, [self = QPointer<AuthorView>(this)] {
+    default:
+        next = ReadingStack::stateView(now, m_failure, [self = QPointer<AuthorView>(this)] {
             if (self)
                 self->load();
         });
-        break;
-    case State::loading:
-        next = new SkeletonPaper;
         break;
     }
     ReadingStack::swapIn(*m_content, m_current, next);
@@ -323,12 +301,8 @@ void AuthorView::syncNotice()
         return;
     const bool blocked = m_model.isBlocked(m_id);
     if (blocked && !m_notice) {
-        QPointer<AppModel> model(&m_model);
         m_notice = new NoticeBox(L("x.blocked.notice", {{"name", currentName()}}),
-                                 NoticeBox::Action{L("x.unblock"), [model, id = m_id, name = currentName()] {
-                                                       if (model)
-                                                           model->unblock(id, name, false);
-                                                   }});
+                                 NoticeBox::Action{L("x.unblock"), AuthorActions::unblock(m_model, m_id, currentName())});
         m_noticeHolder->layout()->addWidget(m_notice);
     } else if (!blocked && m_notice) {
         delete m_notice;
@@ -374,10 +348,7 @@ void AuthorView::fillMoreMenu()
     menu->clear();
     if (m_model.isBlocked(m_id)) {
         connect(menu->addAction(L("x.unblock")), &QAction::triggered, this,
-                [model = QPointer<AppModel>(&m_model), id = m_id, name = currentName()] {
-                    if (model)
-                        model->unblock(id, name, false);
-                });
+                AuthorActions::unblock(m_model, m_id, currentName()));
         return;
     }
     const auto &user = m_model.user();
@@ -388,13 +359,7 @@ void AuthorView::fillMoreMenu()
 
 void AuthorView::confirmHide()
 {
-    const QString name = currentName();
-    m_confirmation->setConfirmation(Confirmation(L("x.block.confirm.title", {{"name", name}}),
-                                                 L("x.block.confirm.body"), L("x.block"), true,
-                                                 [model = QPointer<AppModel>(&m_model), id = m_id, name] {
-                                                     if (model)
-                                                         model->block(id, name);
-                                                 }));
+    m_confirmation->setConfirmation(AuthorActions::hideConfirmation(m_model, m_id, currentName()));
 }
 
 } // namespace PellarX

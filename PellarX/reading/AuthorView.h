@@ -1,6 +1,7 @@
 #pragma once
 
 #include <PellarX/components/Navigate.h>
+#include <PellarX/reading/ReadingStack.h>
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/articles/XAuthorPage.h>
@@ -36,7 +37,7 @@ class AuthorView final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class State { loading, failed, gone, shown };
+    using State = ReadingStack::State;
 
     explicit AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent = nullptr);
     // Shows a back button while the way back is available.

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace PellarX::ReadingToolbar {
 
@@ -58,6 +59,18 @@ QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more)
     toolbar->addWidget(&share);
     toolbar->addWidget(&more);
     return toolbar;
+}
+
+void frame(QWidget &view, QToolButton &back, QToolButton &share, QToolButton &more, QLayout *content,
+           std::function<void()> goBack)
+{
+    QHBoxLayout *toolbar = row(back, share, more);
+    QObject::connect(&back, &QToolButton::clicked, &view, std::move(goBack));
+    auto *outer = new QVBoxLayout(&view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(toolbar);
+    outer->addLayout(content, 1);
 }
 
 void dress(QToolButton &back, QToolButton &share, QToolButton &more, double devicePixelRatio)
