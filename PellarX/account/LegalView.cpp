@@ -2,15 +2,14 @@
 
 #include <PellarX/model/AppModel.h>
 #include <PellarX/look/ReadingFonts.h>
-#include <PellarX/look/ReadingTheme.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
 #include <PellarX/components/SkeletonPaper.h>
+#include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/look/TextStyles.h>
 
-#include <Scrivlet/localization/MarkdownRenderLocalization.h>
 #include <Scrivlet/render/MarkdownRenderView.h>
 
 #include <PellarKit/client/CancellationError.h>
@@ -27,18 +26,15 @@ using PellarKit::L;
 
 namespace {
 
-Scrivlet::MarkdownRenderOptions documentOptions(ContentLanguage language)
+// The documents' own options, but scrolling inside the body's view: a web
+// view as tall as a long document stops painting. The space below the
+// column is the page's own, so it scrolls with the text.
+Scrivlet::MarkdownRenderOptions bodyOptions(ContentLanguage language)
 {
-    const auto colorScheme = DesktopAppearance::shared().appearance() == Appearance::dark
-        ? Scrivlet::MarkdownRenderOptions::ColorScheme::dark
-        : Scrivlet::MarkdownRenderOptions::ColorScheme::light;
-    Scrivlet::MarkdownRenderOptions options(
-        colorScheme, ReadingTheme::documentTheme(language), {}, true, Palette::pageBackground(), QMarginsF(0, 0, 0, 56),
-        0, Scrivlet::MarkdownRenderLocalization::codeCopy(), Scrivlet::MarkdownRenderLocalization::codeCopied(),
-        Scrivlet::MarkdownRenderLocalization::codeCopyFailed(), 0.2,
-        Scrivlet::MarkdownRenderOptions::MarkdownConfig(false, true, true, false, true, false, false),
-        Scrivlet::MarkdownRenderOptions::StreamingMode::fullRerender, 15, false, 1, 1);
-    options.contentLanguage = language.rawValue();
+    Scrivlet::MarkdownRenderOptions options
+        = MarkdownBody::documentOptions(language, DesktopAppearance::shared().appearance());
+    options.isScrollEnabled = true;
+    options.contentPadding.setBottom(56);
     return options;
 }
 
@@ -156,7 +152,7 @@ void LegalView::showDocument()
     header->addWidget(meta);
     header->addSpacing(26);
 
-    auto *body = new Scrivlet::MarkdownRenderView(document.body(title), documentOptions(language), {});
+    auto *body = new Scrivlet::MarkdownRenderView(document.body(title), bodyOptions(language), {});
     body->setObjectName(QStringLiteral("legalBody"));
     body->setMinimumHeight(200);
     auto *bodyColumn = new ReadingColumn(720, body);

@@ -309,10 +309,8 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
         m_state.email = text;
         sync();
     });
-    connect(m_emailField, &QLineEdit::returnPressed, this, &SignInSheet::sendCode);
     connect(m_send, &QPushButton::clicked, this, &SignInSheet::sendCode);
     connect(m_codeField, &QLineEdit::textChanged, this, &SignInSheet::codeEdited);
-    connect(m_codeField, &QLineEdit::returnPressed, this, &SignInSheet::verify);
     connect(m_verify, &QPushButton::clicked, this, &SignInSheet::verify);
     connect(m_codeBack, &QPushButton::clicked, this, [this] {
         m_state.step = Step::email;
@@ -324,6 +322,13 @@ SignInSheet::SignInSheet(AppModel &model, QString reason, OpenLegal openLegal, Q
     connect(m_agree, &QLabel::linkActivated, this, &SignInSheet::openLink);
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, &SignInSheet::sync);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, &SignInSheet::sync);
+
+    // Return runs the step's own action through its default button (sync
+    // names it) and nothing else: a dialog otherwise makes the first button
+    // it finds, or the one that has the focus, its default, and Return in a
+    // field would press Back as well as send.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     m_emailField->setText(m_state.email);
     sync();
@@ -531,6 +536,8 @@ void SignInSheet::sync()
     colour(*m_title, Palette::ink());
     colour(*m_subtitle, Palette::muted());
     m_steps->setCurrentIndex(static_cast<int>(s.step));
+    m_send->setDefault(s.step == Step::email);
+    m_verify->setDefault(s.step == Step::code);
 
     m_apple->setVisible(s.offersApple);
     m_apple->setWorking(s.appleWorking);

@@ -91,18 +91,17 @@ QUrl BrowserSignIn::startUrl(const PellarKit::APIClient &client, const QString &
 std::pair<QString, QString> BrowserSignIn::readCallback(const QUrl &callback, const QString &verifier)
 {
     const QUrlQuery query(callback);
-    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (name == QLatin1String("code"))
-            return {value, verifier};
+    // A provider that reports an error may still pass a code along; the
+    // error is what happened.
+    if (query.hasQueryItem(QStringLiteral("error"))) {
+        if (query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded) == u"user_cancelled_authorize")
+            throw PellarKit::CancellationError();
+        throw AuthorizationError();
     }
-    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (name == QLatin1String("error")) {
-            if (value == QLatin1String("user_cancelled_authorize"))
-                throw PellarKit::CancellationError();
-            break;
-        }
-    }
-    throw AuthorizationError();
+    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    if (code.isEmpty())
+        throw AuthorizationError();
+    return {code, verifier};
 }
 
 QCoro::Task<std::pair<QString, QString>> BrowserSignIn::start(std::shared_ptr<PellarKit::APIClient> client,

@@ -44,8 +44,8 @@ public:
     // The provider's start page on the service, with the challenge as its
     // only query item. Throws AuthorizationError when it cannot be formed.
     static QUrl startUrl(const PellarKit::APIClient &client, const QString &provider, const QString &challenge);
-    // The code (an empty one counts) and the verifier, or the failure the
-    // callback reports.
+    // The code and the verifier, or the failure the callback reports; an
+    // error item wins over a code, and a code without a value is none.
     static std::pair<QString, QString> readCallback(const QUrl &callback, const QString &verifier);
 
 private:

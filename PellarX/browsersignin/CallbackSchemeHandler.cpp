@@ -11,9 +11,7 @@ CallbackSchemeHandler::CallbackSchemeHandler(QObject *parent)
 
 void CallbackSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    const QUrl url = job->requestUrl();
-    job->fail(QWebEngineUrlRequestJob::RequestAborted);
-    emit called(url);
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
 }
 
 } // namespace PellarX

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace PellarX {
 
-// Catches the browser sign-in's callback address. Nothing is served: the
-// request is aborted and its address handed on.
+// Refuses every load of the browser sign-in's callback scheme: an image,
+// a script or a frame of a page that points there is nothing but a load
+// that fails. Only the page's own main frame going there ends the sign-in
+// (SignInPage sees that before anything is loaded).
 class CallbackSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
@@ -14,9 +15,6 @@ public:
     Q_DISABLE_COPY_MOVE(CallbackSchemeHandler)
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
-
-signals:
-    void called(const QUrl &url);
 };
 
 } // namespace PellarX

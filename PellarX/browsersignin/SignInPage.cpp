@@ -43,8 +43,12 @@ bool SignInPage::mayNavigate(const QUrl &url, bool isMainFrame)
 
 bool SignInPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
-    if (mayNavigate(url, isMainFrame))
-        return true;
+    if (mayNavigate(url, isMainFrame)) {
+        if (url.scheme().toLower() != QString::fromLatin1(callbackScheme()))
+            return true;
+        emit callbackReached(url);
+        return false;
+    }
     qCInfo(lcSignInPage) << "navigation refused to a" << url.scheme() << "address";
     return false;
 }

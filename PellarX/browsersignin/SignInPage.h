@@ -5,7 +5,9 @@
 namespace PellarX {
 
 // The sign-in window's page: it may go to web pages and to the callback
-// scheme, nowhere else, and opens no windows of its own.
+// scheme, nowhere else, and opens no windows of its own. Its own main
+// frame going to the callback address is the end of the sign-in, and the
+// only thing that is: the address is reported, never loaded.
 class SignInPage final : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -13,6 +15,9 @@ public:
     Q_DISABLE_COPY_MOVE(SignInPage)
 
     static bool mayNavigate(const QUrl &url, bool isMainFrame);
+
+signals:
+    void callbackReached(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

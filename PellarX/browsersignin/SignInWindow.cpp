@@ -36,7 +36,6 @@ SignInWindow::SignInWindow(const QUrl &start, QWidget *parent)
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
     m_handler = new CallbackSchemeHandler(this);
     m_profile->installUrlSchemeHandler(callbackScheme(), m_handler);
-    connect(m_handler, &CallbackSchemeHandler::called, this, &SignInWindow::finish);
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("signInTitle"));
@@ -66,6 +65,7 @@ SignInWindow::SignInWindow(const QUrl &start, QWidget *parent)
     // The page belongs to the view and goes with it, before the profile.
     auto *page = new SignInPage(m_profile, m_view);
     m_view->setPage(page);
+    connect(page, &SignInPage::callbackReached, this, &SignInWindow::finish);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))

@@ -59,6 +59,8 @@ void ConfirmationAlert::setConfirmation(std::optional<Confirmation> confirmation
         palette.setColor(QPalette::ButtonText, resolved(Palette::error(), DesktopAppearance::shared().appearance()));
         confirm->setPalette(palette);
     }
+    // Return answers Cancel: the confirmed action may be destructive, so it
+    // takes a deliberate press.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     const QUuid id = m_confirmation->id;

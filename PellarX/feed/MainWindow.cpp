@@ -55,6 +55,8 @@ QDialog *plainSignInSheet(const QString &reason, QWidget *parent)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     auto *close = new QPushButton(L("cancel"), sheet);
+    // A way out on Escape, never the default that Return presses.
+    close->setAutoDefault(false);
     QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::reject);
     layout->addWidget(text);
     layout->addWidget(close, 0, Qt::AlignRight);

@@ -2,6 +2,7 @@
 
 #include "MarkdownBody.h"
 #include "NoticeBox.h"
+#include "AuthorActions.h"
 #include "PellarColophon.h"
 #include <PellarX/look/ReadingFonts.h>
 #include "RelatedRow.h"
@@ -262,14 +263,10 @@ void ArticlePage::syncBlocked()
 {
     const bool blocked = m_model.isBlocked(m_article.authorId);
     if (blocked && !m_notice) {
-        const QString id = m_article.authorId;
-        const QString name = m_article.authorName;
-        QPointer<AppModel> model(&m_model);
+        const QString &name = m_article.authorName;
         m_notice = new NoticeBox(L("x.blocked.notice", {{"name", name}}),
-                                 NoticeBox::Action{L("x.unblock"), [model, id, name] {
-                                                       if (model)
-                                                           model->unblock(id, name, false);
-                                                   }});
+                                 NoticeBox::Action{L("x.unblock"),
+                                                   AuthorActions::unblock(m_model, m_article.authorId, name)});
         m_noticeHolder->layout()->addWidget(m_notice);
     } else if (!blocked && m_notice) {
         delete m_notice;

@@ -1,6 +1,7 @@
 #include "ArticleView.h"
 
 #include "ArticlePage.h"
+#include "AuthorActions.h"
 #include <PellarX/look/ContentLanguage.h>
 #include "ReadingStack.h"
 #include "ReadingToolbar.h"
@@ -10,11 +11,7 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/components/ProblemView.h>
-#include <PellarX/components/SkeletonPaper.h>
-#include <PellarX/components/StateMessage.h>
 
-#include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
@@ -42,20 +39,13 @@ QCoro::Task<void> countRead(PellarKit::PellarXService reader, QString id) { co_a
 
 ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget *parent, ReadingSettings *settings,
                          WebLink::Opener opener)
-    : QWidget(parent)
-    , m_model(model)
+    : ReadingFrame(model, QStringLiteral("article"), parent)
     , m_id(std::move(id))
     , m_navigate(std::move(navigate))
     , m_settings(settings)
     , m_opener(std::move(opener))
-    , m_back(ReadingToolbar::button(QStringLiteral("article.back")))
-    , m_share(ReadingToolbar::button(QStringLiteral("article.share")))
-    , m_more(ReadingToolbar::button(QStringLiteral("article.more")))
-    , m_content(new QStackedLayout)
-    , m_confirmation(new ConfirmationAlert(*this))
 {
     setObjectName(QStringLiteral("articleView"));
-    setAutoFillBackground(true);
 
     ReadingToolbar::shareMenu(
         *m_share, QStringLiteral("article.shareMenu"),
@@ -70,17 +60,6 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &ArticleView::fillMoreMenu);
 
-    QHBoxLayout *toolbar = ReadingToolbar::row(*m_back, *m_share, *m_more);
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (m_backAction.go)
-            m_backAction.go();
-    });
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(toolbar);
-    outer->addLayout(m_content, 1);
 
     connect(&model, &AppModel::versionChanged, this, &ArticleView::load);
     connect(&model, &AppModel::blockedChanged, this, &ArticleView::syncToolbar);
@@ -91,16 +70,9 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     load();
 }
 
-ArticleView::~ArticleView() { m_stop.request_stop(); }
+ArticleView::~ArticleView() = default;
 
-ArticleView::State ArticleView::state() const
-{
-    if (m_article)
-        return State::shown;
-    if (m_failure)
-        return PellarKit::APIError::isGone(m_failure) ? State::gone : State::failed;
-    return State::loading;
-}
+ArticleView::State ArticleView::state() const { return ReadingStack::state(m_article.has_value(), m_failure); }
 
 ReportSheet *ArticleView::reportSheet() const { return m_reportSheet.data(); }
 
@@ -110,27 +82,9 @@ bool ArticleView::hasAddress() const { return m_article && WebLink::isWeb(QUrl(m
 
 void ArticleView::load()
 {
-    m_stop.request_stop();
-    m_stop = std::stop_source();
-    run(QPointer<ArticleView>(this), m_model.reader(), m_id, m_stop.get_token(), ++m_generation);
-}
-
-QCoro::Task<void> ArticleView::run(QPointer<ArticleView> view, PellarKit::PellarXService reader, QString id,
-                                   std::stop_token stop, quint64 generation)
-{
-    std::exception_ptr failure;
-    try {
-        PellarKit::XArticleDetail article = co_await reader.article(id, stop);
-        if (view && view->m_generation == generation)
-            view->loaded(std::move(article));
-        co_return;
-    } catch (const PellarKit::CancellationError &) {
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (view && view->m_generation == generation)
-        view->failed(failure);
+    startLoad(
+        this, [reader = m_model.reader(), id = m_id](std::stop_token stop) { return reader.article(id, stop); },
+        &ArticleView::loaded);
 }
 
 void ArticleView::loaded(PellarKit::XArticleDetail article)
@@ -143,86 +97,44 @@ void ArticleView::loaded(PellarKit::XArticleDetail article)
         countRead(m_model.reader(), m_id);
     }
     if (!same) {
-        m_shownState.reset();
+        forget();
         sync();
         emit titleChanged();
     }
 }
 
-void ArticleView::failed(std::exception_ptr error)
-{
-    if (m_article) {
-        m_model.showToast(PellarKit::ErrorText::of(error));
-        return;
-    }
-    m_failure = error;
-    m_shownState.reset();
-    sync();
-}
-
 void ArticleView::sync()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, resolved(Palette::paper(), DesktopAppearance::shared().appearance()));
-    setPalette(palette);
-    syncToolbar();
-
     const State now = state();
-    if (m_shownState == now)
+    if (!syncFrame(now))
         return;
-    m_shownState = now;
-    QWidget *next = nullptr;
     int scrolled = 0;
     if (m_scroll)
         scrolled = m_scroll->verticalScrollBar()->value();
     m_scroll = nullptr;
     m_page = nullptr;
-    switch (now) {
-    case State::shown: {
-        const auto language = ContentLanguage::detect(m_article->title + QLatin1Char('\n') + m_article->content,
-                                                      PellarKit::L10n::language());
-        m_page = new ArticlePage(
-            m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr, m_settings);
-        m_scroll = ReadingStack::scrollArea(QStringLiteral("article.scroll"));
-        m_scroll->setWidget(m_page);
-        m_scroll->verticalScrollBar()->setSingleStep(40);
-        // A refreshed article keeps the reader's place as far as it can.
-        m_scroll->verticalScrollBar()->setValue(scrolled);
-        next = m_scroll;
-        break;
-    }
-    case State::gone:
-        next = new StateMessage(L("x.gone"), L("x.not.found"));
-        break;
-    case State::failed:
-        next = new ProblemView(m_failure, [self = QPointer<ArticleView>(this)] {
+    if (now != State::shown) {
+        showState(now, [self = QPointer<ArticleView>(this)] {
             if (self)
                 self->load();
         });
-        break;
-    case State::loading:
-        next = new SkeletonPaper;
-        break;
+        return;
     }
-    ReadingStack::swapIn(*m_content, m_current, next);
-}
-
-void ArticleView::setBack(Back back)
-{
-    m_backAction = std::move(back);
-    syncToolbar();
-}
-
-void ArticleView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    syncToolbar();
+    const auto language = ContentLanguage::detect(m_article->title + QLatin1Char('\n') + m_article->content,
+                                                  PellarKit::L10n::language());
+    m_page = new ArticlePage(
+        m_model, *m_article, language, [this] { showReport(); }, m_navigate, nullptr, m_settings);
+    m_scroll = ReadingStack::scrollArea(QStringLiteral("article.scroll"));
+    m_scroll->setWidget(m_page);
+    m_scroll->verticalScrollBar()->setSingleStep(40);
+    // A refreshed article keeps the reader's place as far as it can.
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    showContent(m_scroll);
 }
 
 void ArticleView::syncToolbar()
 {
-    m_back->setVisible(m_backAction.available && m_backAction.available());
-    ReadingToolbar::dress(*m_back, *m_share, *m_more, devicePixelRatioF());
+    syncBack();
     m_share->setText(L("x.share"));
     m_more->setText(L("more"));
     const bool enabled = hasAddress();
@@ -255,10 +167,7 @@ void ArticleView::fillMoreMenu()
     const auto &user = m_model.user();
     if (m_model.isBlocked(m_article->authorId)) {
         connect(menu->addAction(L("x.unblock")), &QAction::triggered, this,
-                [model = QPointer<AppModel>(&m_model), id = m_article->authorId, name = m_article->authorName] {
-                    if (model)
-                        model->unblock(id, name, false);
-                });
+                AuthorActions::unblock(m_model, m_article->authorId, m_article->authorName));
     } else if (!(user && user->id == m_article->authorId)) {
         connect(menu->addAction(L("x.block")), &QAction::triggered, this, &ArticleView::confirmHide);
     }
@@ -273,14 +182,8 @@ void ArticleView::confirmHide()
 {
     if (!m_article)
         return;
-    const QString id = m_article->authorId;
-    const QString name = m_article->authorName;
-    m_confirmation->setConfirmation(Confirmation(L("x.block.confirm.title", {{"name", name}}),
-                                                 L("x.block.confirm.body"), L("x.block"), true,
-                                                 [model = QPointer<AppModel>(&m_model), id, name] {
-                                                     if (model)
-                                                         model->block(id, name);
-                                                 }));
+    m_confirmation->setConfirmation(
+        AuthorActions::hideConfirmation(m_model, m_article->authorId, m_article->authorName));
 }
 
 void ArticleView::showReport()

@@ -1,5 +1,6 @@
 #include "AuthorView.h"
 
+#include "AuthorActions.h"
 #include "NoticeBox.h"
 #include <PellarX/look/ReadingFonts.h>
 #include "ReadingStack.h"
@@ -10,13 +11,9 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
-#include <PellarX/components/SkeletonPaper.h>
-#include <PellarX/components/StateMessage.h>
 #include <PellarX/components/WebLink.h>
 
-#include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>
 #include <PellarKit/localization/L10n.h>
@@ -41,19 +38,12 @@ namespace PellarX {
 using PellarKit::L;
 
 AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent)
-    : QWidget(parent)
-    , m_model(model)
+    : ReadingFrame(model, QStringLiteral("author"), parent)
     , m_id(std::move(id))
     , m_name(std::move(name))
     , m_navigate(std::move(navigate))
-    , m_back(ReadingToolbar::button(QStringLiteral("author.back")))
-    , m_share(ReadingToolbar::button(QStringLiteral("author.share")))
-    , m_more(ReadingToolbar::button(QStringLiteral("author.more")))
-    , m_content(new QStackedLayout)
-    , m_confirmation(new ConfirmationAlert(*this))
 {
     setObjectName(QStringLiteral("authorView"));
-    setAutoFillBackground(true);
     ReadingToolbar::shareMenu(
         *m_share, QString(),
         [this]() -> std::optional<QString> {
@@ -66,43 +56,26 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &AuthorView::fillMoreMenu);
 
-    QHBoxLayout *toolbar = ReadingToolbar::row(*m_back, *m_share, *m_more);
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (m_backAction.go)
-            m_backAction.go();
-    });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(toolbar);
-    outer->addLayout(m_content, 1);
 
     connect(&model, &AppModel::versionChanged, this, &AuthorView::load);
     connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncNotice);
     connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncToolbar);
     connect(&model, &AppModel::userChanged, this, &AuthorView::syncToolbar);
     connect(&PellarKit::L10n::Current::shared(), &PellarKit::L10n::Current::valueChanged, this, [this] {
-        m_shownState.reset();
+        forget();
         sync();
     });
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, [this] {
-        m_shownState.reset();
+        forget();
         sync();
     });
     sync();
     load();
 }
 
-AuthorView::~AuthorView() { m_stop.request_stop(); }
+AuthorView::~AuthorView() = default;
 
-AuthorView::State AuthorView::state() const
-{
-    if (m_page)
-        return State::shown;
-    if (m_failure)
-        return PellarKit::APIError::isGone(m_failure) ? State::gone : State::failed;
-    return State::loading;
-}
+AuthorView::State AuthorView::state() const { return ReadingStack::state(m_page.has_value(), m_failure); }
 
 QString AuthorView::currentName() const { return m_page ? m_page->author.name : m_name; }
 
@@ -126,49 +99,22 @@ PellarKit::XAuthorPage AuthorView::merged(PellarKit::XAuthorPage kept, const Pel
 
 void AuthorView::load()
 {
-    m_stop.request_stop();
-    m_stop = std::stop_source();
-    // A next page still on its way belongs to the list this load replaces.
-    m_loadingMore = false;
-    runFirst(QPointer<AuthorView>(this), m_model.reader(), m_id, m_stop.get_token(), ++m_generation);
-}
-
-QCoro::Task<void> AuthorView::runFirst(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
-                                       std::stop_token stop, quint64 generation)
-{
-    std::exception_ptr failure;
-    try {
-        PellarKit::XAuthorPage page = co_await reader.author(id, std::nullopt, stop);
-        if (view && view->m_generation == generation)
-            view->firstLoaded(std::move(page));
-        co_return;
-    } catch (const PellarKit::CancellationError &) {
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (view && view->m_generation == generation)
-        view->firstFailed(failure);
+    startLoad(
+        this,
+        [reader = m_model.reader(), id = m_id](std::stop_token stop) { return reader.author(id, std::nullopt, stop); },
+        &AuthorView::firstLoaded);
 }
 
 void AuthorView::firstLoaded(PellarKit::XAuthorPage page)
 {
+    // A next page still on its way belongs to the list replaced here.
+    ++m_listing;
+    m_loadingMore = false;
     m_page = std::move(page);
     m_failure = nullptr;
-    m_shownState.reset();
+    forget();
     sync();
     emit titleChanged();
-}
-
-void AuthorView::firstFailed(std::exception_ptr error)
-{
-    if (m_page) {
-        m_model.showToast(PellarKit::ErrorText::of(error));
-        return;
-    }
-    m_failure = error;
-    m_shownState.reset();
-    sync();
 }
 
 void AuthorView::loadMore()
@@ -176,11 +122,11 @@ void AuthorView::loadMore()
     if (!m_page || !m_page->hasMore || !m_page->nextCursor || m_loadingMore)
         return;
     m_loadingMore = true;
-    runNext(QPointer<AuthorView>(this), m_model.reader(), m_id, *m_page, m_generation);
+    runNext(QPointer<AuthorView>(this), m_model.reader(), m_id, *m_page, m_listing);
 }
 
 QCoro::Task<void> AuthorView::runNext(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
-                                      PellarKit::XAuthorPage kept, quint64 generation)
+                                      PellarKit::XAuthorPage kept, quint64 listing)
 {
     std::optional<PellarKit::XAuthorPage> next;
     try {
@@ -192,19 +138,19 @@ QCoro::Task<void> AuthorView::runNext(QPointer<AuthorView> view, PellarKit::Pell
         co_return;
     if (next)
         next = merged(std::move(kept), *next);
-    view->nextLoaded(generation, std::move(next));
+    view->nextLoaded(listing, std::move(next));
 }
 
-void AuthorView::nextLoaded(quint64 generation, std::optional<PellarKit::XAuthorPage> page)
+void AuthorView::nextLoaded(quint64 listing, std::optional<PellarKit::XAuthorPage> page)
 {
     // A first page came in after this request was sent: its list is the one
     // shown now, and this result belongs to the list it replaced.
-    if (generation != m_generation)
+    if (listing != m_listing)
         return;
     m_loadingMore = false;
     if (!page)
         return;
-    const std::size_t before = m_page ? m_page->items.size() : 0;
+    const std::size_t before = m_page ? std::min(m_page->items.size(), page->items.size()) : 0;
     m_page = std::move(page);
     if (m_list) {
         m_list->append(std::vector<PellarKit::XArticle>(m_page->items.begin() + static_cast<std::ptrdiff_t>(before),
@@ -233,14 +179,9 @@ void AuthorView::checkIndicator()
 
 void AuthorView::sync()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, resolved(Palette::paper(), DesktopAppearance::shared().appearance()));
-    setPalette(palette);
-    syncToolbar();
     const State now = state();
-    if (m_shownState == now)
+    if (!syncFrame(now))
         return;
-    m_shownState = now;
     m_scroll = nullptr;
     m_heading = nullptr;
     m_noticeHolder = nullptr;
@@ -248,72 +189,60 @@ void AuthorView::sync()
     m_list = nullptr;
     m_indicator = nullptr;
     m_indicatorInView = false;
-    QWidget *next = nullptr;
-    switch (now) {
-    case State::shown: {
-        auto *content = new QWidget;
-        auto *stack = new QVBoxLayout(content);
-        stack->setContentsMargins(0, 36, 0, 56);
-        stack->setSpacing(12);
-        m_heading = new QLabel(m_page->author.name);
-        m_heading->setObjectName(QStringLiteral("author.name"));
-        m_heading->setTextFormat(Qt::PlainText);
-        m_heading->setWordWrap(true);
-        m_heading->setFont(ReadingFonts::serifFont(30, QFont::DemiBold));
-        m_heading->setAccessibleDescription(QStringLiteral("heading"));
-        QPalette ink = m_heading->palette();
-        ink.setColor(QPalette::WindowText, resolved(Palette::ink(), DesktopAppearance::shared().appearance()));
-        m_heading->setPalette(ink);
-        stack->addWidget(m_heading);
-        m_noticeHolder = new QWidget;
-        auto *noticeLayout = new QVBoxLayout(m_noticeHolder);
-        noticeLayout->setContentsMargins(0, 0, 0, 0);
-        stack->addWidget(m_noticeHolder);
-        m_list = new RelatedRow(L("x.articles"), m_page->items, std::nullopt, m_navigate);
-        m_list->setObjectName(QStringLiteral("author.articles"));
-        m_list->setContentsMargins(0, 12, 0, 0);
-        stack->addWidget(m_list);
-        m_indicator = new QProgressBar;
-        m_indicator->setObjectName(QStringLiteral("author.more.indicator"));
-        m_indicator->setRange(0, 0);
-        m_indicator->setTextVisible(false);
-        m_indicator->setFixedSize(80, 6);
-        m_indicator->setVisible(m_page->hasMore);
-        auto *indicatorRow = new QHBoxLayout;
-        indicatorRow->setContentsMargins(0, 16, 0, 16);
-        indicatorRow->addWidget(m_indicator, 0, Qt::AlignHCenter);
-        stack->addLayout(indicatorRow);
-        stack->addStretch(1);
-
-        m_scroll = ReadingStack::scrollArea(QStringLiteral("author.scroll"));
-        // The column sizes itself for its width inside a layout.
-        auto *holder = new QWidget;
-        auto *holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 0, 0, 0);
-        holderLayout->addWidget(new ReadingColumn(720, content));
-        m_scroll->setWidget(holder);
-        m_scroll->verticalScrollBar()->setSingleStep(40);
-        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AuthorView::checkIndicator);
-        connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &AuthorView::checkIndicator);
-        next = m_scroll;
-        syncNotice();
-        QTimer::singleShot(0, this, &AuthorView::checkIndicator);
-        break;
-    }
-    case State::gone:
-        next = new StateMessage(L("x.gone"), L("x.not.found"));
-        break;
-    case State::failed:
-        next = new ProblemView(m_failure, [self = QPointer<AuthorView>(this)] {
+    if (now != State::shown) {
+        showState(now, [self = QPointer<AuthorView>(this)] {
             if (self)
                 self->load();
         });
-        break;
-    case State::loading:
-        next = new SkeletonPaper;
-        break;
+        return;
     }
-    ReadingStack::swapIn(*m_content, m_current, next);
+    auto *content = new QWidget;
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 36, 0, 56);
+    stack->setSpacing(12);
+    m_heading = new QLabel(m_page->author.name);
+    m_heading->setObjectName(QStringLiteral("author.name"));
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setWordWrap(true);
+    m_heading->setFont(ReadingFonts::serifFont(30, QFont::DemiBold));
+    m_heading->setAccessibleDescription(QStringLiteral("heading"));
+    QPalette ink = m_heading->palette();
+    ink.setColor(QPalette::WindowText, resolved(Palette::ink(), DesktopAppearance::shared().appearance()));
+    m_heading->setPalette(ink);
+    stack->addWidget(m_heading);
+    m_noticeHolder = new QWidget;
+    auto *noticeLayout = new QVBoxLayout(m_noticeHolder);
+    noticeLayout->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_noticeHolder);
+    m_list = new RelatedRow(L("x.articles"), m_page->items, std::nullopt, m_navigate);
+    m_list->setObjectName(QStringLiteral("author.articles"));
+    m_list->setContentsMargins(0, 12, 0, 0);
+    stack->addWidget(m_list);
+    m_indicator = new QProgressBar;
+    m_indicator->setObjectName(QStringLiteral("author.more.indicator"));
+    m_indicator->setRange(0, 0);
+    m_indicator->setTextVisible(false);
+    m_indicator->setFixedSize(80, 6);
+    m_indicator->setVisible(m_page->hasMore);
+    auto *indicatorRow = new QHBoxLayout;
+    indicatorRow->setContentsMargins(0, 16, 0, 16);
+    indicatorRow->addWidget(m_indicator, 0, Qt::AlignHCenter);
+    stack->addLayout(indicatorRow);
+    stack->addStretch(1);
+
+    m_scroll = ReadingStack::scrollArea(QStringLiteral("author.scroll"));
+    // The column sizes itself for its width inside a layout.
+    auto *holder = new QWidget;
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(new ReadingColumn(720, content));
+    m_scroll->setWidget(holder);
+    m_scroll->verticalScrollBar()->setSingleStep(40);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AuthorView::checkIndicator);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &AuthorView::checkIndicator);
+    showContent(m_scroll);
+    syncNotice();
+    QTimer::singleShot(0, this, &AuthorView::checkIndicator);
 }
 
 void AuthorView::syncNotice()
@@ -322,12 +251,8 @@ void AuthorView::syncNotice()
         return;
     const bool blocked = m_model.isBlocked(m_id);
     if (blocked && !m_notice) {
-        QPointer<AppModel> model(&m_model);
         m_notice = new NoticeBox(L("x.blocked.notice", {{"name", currentName()}}),
-                                 NoticeBox::Action{L("x.unblock"), [model, id = m_id, name = currentName()] {
-                                                       if (model)
-                                                           model->unblock(id, name, false);
-                                                   }});
+                                 NoticeBox::Action{L("x.unblock"), AuthorActions::unblock(m_model, m_id, currentName())});
         m_noticeHolder->layout()->addWidget(m_notice);
     } else if (!blocked && m_notice) {
         delete m_notice;
@@ -336,22 +261,9 @@ void AuthorView::syncNotice()
     m_noticeHolder->setVisible(m_notice != nullptr);
 }
 
-void AuthorView::setBack(Back back)
-{
-    m_backAction = std::move(back);
-    syncToolbar();
-}
-
-void AuthorView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    syncToolbar();
-}
-
 void AuthorView::syncToolbar()
 {
-    m_back->setVisible(m_backAction.available && m_backAction.available());
-    ReadingToolbar::dress(*m_back, *m_share, *m_more, devicePixelRatioF());
+    syncBack();
     // Shared only with an address that is a web page.
     m_share->setVisible(m_page && WebLink::isWeb(QUrl(m_page->author.url)));
     m_more->setEnabled(!moreEntries().isEmpty());
@@ -373,10 +285,7 @@ void AuthorView::fillMoreMenu()
     menu->clear();
     if (m_model.isBlocked(m_id)) {
         connect(menu->addAction(L("x.unblock")), &QAction::triggered, this,
-                [model = QPointer<AppModel>(&m_model), id = m_id, name = currentName()] {
-                    if (model)
-                        model->unblock(id, name, false);
-                });
+                AuthorActions::unblock(m_model, m_id, currentName()));
         return;
     }
     const auto &user = m_model.user();
@@ -387,13 +296,7 @@ void AuthorView::fillMoreMenu()
 
 void AuthorView::confirmHide()
 {
-    const QString name = currentName();
-    m_confirmation->setConfirmation(Confirmation(L("x.block.confirm.title", {{"name", name}}),
-                                                 L("x.block.confirm.body"), L("x.block"), true,
-                                                 [model = QPointer<AppModel>(&m_model), id = m_id, name] {
-                                                     if (model)
-                                                         model->block(id, name);
-                                                 }));
+    m_confirmation->setConfirmation(AuthorActions::hideConfirmation(m_model, m_id, currentName()));
 }
 
 } // namespace PellarX

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <PellarX/components/Navigate.h>
+#include <PellarX/reading/ReadingFrame.h>
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/articles/XAuthorPage.h>
@@ -32,16 +33,11 @@ class RelatedRow;
 // and the author's articles, a page at a time as the end of the list comes
 // into view. A refresh of the application model shows the first page again;
 // a next page that was asked for before that refresh is dropped.
-class AuthorView final : public QWidget {
+class AuthorView final : public ReadingFrame {
     Q_OBJECT
 
 public:
-    enum class State { loading, failed, gone, shown };
-
     explicit AuthorView(AppModel &model, QString id, QString name, Navigate navigate, QWidget *parent = nullptr);
-    // Shows a back button while the way back is available.
-    void setBack(Back back);
-    QToolButton &backButton() const { return *m_back; }
     ~AuthorView() override;
     Q_DISABLE_COPY_MOVE(AuthorView)
 
@@ -57,64 +53,46 @@ public:
     // `next` not listed yet; the cursor and more-to-come flag of `next`.
     static PellarKit::XAuthorPage merged(PellarKit::XAuthorPage kept, const PellarKit::XAuthorPage &next);
 
-    QToolButton &shareButton() const { return *m_share; }
-    QToolButton &moreButton() const { return *m_more; }
     QScrollArea *scrollArea() const { return m_scroll; }
     QProgressBar *moreIndicator() const { return m_indicator; }
-    ConfirmationAlert &confirmation() const { return *m_confirmation; }
 
     void load();
     void loadMore();
     void confirmHide();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 signals:
     void titleChanged();
 
 private:
-    static QCoro::Task<void> runFirst(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
-                                      std::stop_token stop, quint64 generation);
     static QCoro::Task<void> runNext(QPointer<AuthorView> view, PellarKit::PellarXService reader, QString id,
-                                     PellarKit::XAuthorPage kept, quint64 generation);
+                                     PellarKit::XAuthorPage kept, quint64 listing);
     void firstLoaded(PellarKit::XAuthorPage page);
-    void firstFailed(std::exception_ptr error);
-    void nextLoaded(quint64 generation, std::optional<PellarKit::XAuthorPage> page);
-    void sync();
-    void syncToolbar();
+    void nextLoaded(quint64 listing, std::optional<PellarKit::XAuthorPage> page);
+    void sync() override;
+    bool hasContent() const override { return m_page.has_value(); }
+    void syncToolbar() override;
     void syncNotice();
     void fillMoreMenu();
     void checkIndicator();
     QString currentName() const;
 
-    AppModel &m_model;
     const QString m_id;
     const QString m_name;
     Navigate m_navigate;
 
     std::optional<PellarKit::XAuthorPage> m_page;
-    std::exception_ptr m_failure;
     bool m_loadingMore = false;
-    std::stop_source m_stop;
-    // Counts first-page loads; a next page of an earlier one is stale.
-    quint64 m_generation = 0;
-    std::optional<State> m_shownState;
+    // Counts the first pages shown; a next page asked for from an earlier
+    // one is stale.
+    quint64 m_listing = 0;
     bool m_indicatorInView = false;
 
-    Back m_backAction;
-    QToolButton *m_back;
-    QToolButton *m_share;
-    QToolButton *m_more;
-    QStackedLayout *m_content;
-    QWidget *m_current = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_heading = nullptr;
     QWidget *m_noticeHolder = nullptr;
     NoticeBox *m_notice = nullptr;
     RelatedRow *m_list = nullptr;
     QProgressBar *m_indicator = nullptr;
-    ConfirmationAlert *m_confirmation;
 };
 
 } // namespace PellarX

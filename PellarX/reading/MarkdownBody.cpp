@@ -12,8 +12,11 @@
 #include <PellarKit/localization/L10n.h>
 #include <Scrivlet/localization/MarkdownRenderLocalization.h>
 
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 
 namespace PellarX {
@@ -22,6 +25,10 @@ using PellarKit::L;
 using Scrivlet::MarkdownRenderOptions;
 
 namespace {
+
+// How long a change of typography waits for the old page to say where the
+// reader is.
+constexpr std::chrono::milliseconds placeWait{500};
 
 MarkdownRenderOptions baseOptions(Scrivlet::MarkdownTheme theme, double size, ContentLanguage language,
                                   Appearance appearance)
@@ -165,8 +172,28 @@ void MarkdownBody::syncIdentity()
     if (next == m_identity && appearance == m_appearance)
         return;
     m_appearance = appearance;
-    rebuild();
-    emit rebuilt();
+    // The new page is laid out afresh; the reader stays with the block at
+    // the top of the view. A page still putting a kept place back is not
+    // asked (its blocks are still moving); else the old page says which
+    // block that is before it goes, or, when it does not answer soon, the
+    // page is built without.
+    const quint64 change = ++m_change;
+    QPointer<MarkdownBody> self(this);
+    auto rebuildAt = [self, change](std::optional<RenderedMarkdown::Place> place) {
+        if (!self || change != self->m_change)
+            return;
+        ++self->m_change;
+        self->rebuild();
+        if (place)
+            self->m_rendered->keepPlace(*place);
+        emit self->rebuilt();
+    };
+    if (const auto kept = m_rendered->keptPlace()) {
+        rebuildAt(kept);
+        return;
+    }
+    QTimer::singleShot(placeWait, this, [rebuildAt] { rebuildAt(std::nullopt); });
+    m_rendered->readPlace(rebuildAt);
 }
 
 void MarkdownBody::rebuild()

@@ -19,8 +19,9 @@ class RenderedMarkdown;
 // An article's Markdown in the reader's typography: the stored reading font
 // and size with the article's content language. A change of font, size or
 // appearance throws the rendered page away and builds a new one (its height
-// back at zero, the skeleton showing until the new page reports); a change
-// of the text alone keeps the page and hands it the new text.
+// back at zero, the skeleton showing until the new page reports), which
+// puts the block that was at the top of the view back there; a change of
+// the text alone keeps the page and hands it the new text.
 class MarkdownBody final : public QWidget {
     Q_OBJECT
 
@@ -73,6 +74,8 @@ private:
     QString m_identity;
     Appearance m_appearance;
     RenderedMarkdown *m_rendered = nullptr;
+    // Counts changes of typography; a rebuild waits for the latest.
+    quint64 m_change = 0;
 };
 
 } // namespace PellarX

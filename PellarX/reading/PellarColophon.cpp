@@ -99,11 +99,20 @@ void PellarColophon::get()
     if (m_opening)
         return;
     m_opening = true;
+    // A disabled button hands its focus on to the next control, and the
+    // enclosing scroll area scrolls to that one (the report button at the
+    // end of an article): the panel keeps the focus meanwhile instead, and
+    // gives it back.
+    const bool focused = window()->focusWidget() == m_button;
+    if (focused)
+        setFocus(Qt::OtherFocusReason);
     m_button->setEnabled(false);
     QPointer<PellarColophon> self(this);
-    getAndReset(self, QPointer<AppModel>(&m_model), m_entry, m_desktop, [self] {
+    getAndReset(self, QPointer<AppModel>(&m_model), m_entry, m_desktop, [self, focused] {
         self->m_opening = false;
         self->m_button->setEnabled(true);
+        if (focused && self->window()->focusWidget() == self)
+            self->m_button->setFocus(Qt::OtherFocusReason);
     });
 }
 

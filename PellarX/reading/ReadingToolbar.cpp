@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace PellarX::ReadingToolbar {
 
@@ -108,6 +109,18 @@ QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more)
 }
 
 void markScrolledEdge(QScrollArea &scroll) { new ScrolledEdge(scroll); }
+
+void frame(QWidget &view, QToolButton &back, QToolButton &share, QToolButton &more, QLayout *content,
+           std::function<void()> goBack)
+{
+    QHBoxLayout *toolbar = row(back, share, more);
+    QObject::connect(&back, &QToolButton::clicked, &view, std::move(goBack));
+    auto *outer = new QVBoxLayout(&view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(toolbar);
+    outer->addLayout(content, 1);
+}
 
 void dress(QToolButton &back, QToolButton &share, QToolButton &more, double devicePixelRatio)
 {

@@ -6,8 +6,10 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLayout;
 class QScrollArea;
 class QToolButton;
+class QWidget;
 
 // The row above an article or an author page: back on the left, share and
 // more on the right, each a flat tool button showing its symbol.
@@ -18,6 +20,9 @@ QToolButton *button(const QString &objectName);
 // The row of the three; back opens its menu only when held, and stays hidden
 // until there is somewhere to go back to.
 QHBoxLayout *row(QToolButton &back, QToolButton &share, QToolButton &more);
+// Lays view out as the row of the three over content; back calls goBack.
+void frame(QWidget &view, QToolButton &back, QToolButton &share, QToolButton &more, QLayout *content,
+           std::function<void()> goBack);
 // Gives share its menu: one entry that copies the link that link() gives to
 // the clipboard, then calls copied(); the entry does nothing while link()
 // gives none. The menu is named objectName when one is given.

@@ -30,6 +30,11 @@ constexpr int tileScreens = 3;
 // Without an enclosing scroll area the tile is at most this tall.
 constexpr int standaloneTile = 4000;
 constexpr int autoScrollInterval = 30;
+// A kept place is looked for again at this interval until it has not moved
+// in so many looks, and at most so many times.
+constexpr int placeLookInterval = 200;
+constexpr int placeStillRounds = 3;
+constexpr int placeLooks = 100;
 
 } // namespace
 
@@ -92,6 +97,9 @@ void RenderedMarkdown::setUp(Scrivlet::MarkdownRenderView *view)
 
     m_autoScroll.setInterval(autoScrollInterval);
     connect(&m_autoScroll, &QTimer::timeout, this, &RenderedMarkdown::autoScrollStep);
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(placeLookInterval);
+    connect(&m_placeTimer, &QTimer::timeout, this, &RenderedMarkdown::findPlace);
 }
 
 void RenderedMarkdown::adopt(Scrivlet::MarkdownRenderView *view, const QString &markdown)
@@ -127,19 +135,20 @@ void RenderedMarkdown::adopt(Scrivlet::MarkdownRenderView *view, const QString &
 
 RenderedMarkdown::~RenderedMarkdown()
 {
+    // Nothing outside this widget is touched here: the enclosing scroll area
+    // may be half gone already (it deletes its viewport's children from its
+    // own destructor), and what it holds of this widget, the event filter
+    // and the connections, goes with this widget by itself.
     if (m_readyKey.isEmpty())
         return;
     // The view outlives this widget: nothing of it may still point here.
     m_autoScroll.stop();
+    m_placeTimer.stop();
     setFocusProxy(nullptr);
     if (m_pageWidget)
         m_pageWidget->removeEventFilter(this);
     if (m_page)
         disconnect(m_page, nullptr, this, nullptr);
-    if (m_scrollArea) {
-        m_scrollArea->viewport()->removeEventFilter(this);
-        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-    }
     Scrivlet::MarkdownRenderView *view = std::exchange(m_view, nullptr);
     view->setOnEvent({});
     view->hide();
@@ -148,6 +157,99 @@ RenderedMarkdown::~RenderedMarkdown()
 }
 
 void RenderedMarkdown::setMarkdown(const QString &markdown) { m_view->setMarkdown(markdown); }
+
+namespace {
+
+// The page's blocks are the children of its groups; a block's wrapper may
+// have no box of its own, so a block's box is that of what it holds.
+const char *const blocksQuery = "document.querySelectorAll('#kyv-content > * > *')";
+const char *const boxOf = "((node) => { const range = document.createRange(); range.selectNode(node);"
+                          " return range.getBoundingClientRect(); })";
+
+} // namespace
+
+int RenderedMarkdown::viewTop() const { return m_viewport ? -mapTo(m_viewport, QPoint(0, 0)).y() : 0; }
+
+void RenderedMarkdown::readPlace(std::function<void(std::optional<Place>)> done)
+{
+    const int top = viewTop();
+    if (!m_page || !m_viewport || showsSkeleton() || top <= 0 || top >= height()) {
+        done(std::nullopt);
+        return;
+    }
+    // The page's document coordinates are this widget's: the tile shows the
+    // page scrolled to where the tile sits.
+    const QString script = QStringLiteral(R"((function (y) {
+  const blocks = %1;
+  // The last block that starts at or above y: blocks that start together
+  // (a heading and what its box spans) name the place by the innermost.
+  let found = null;
+  for (let i = 0; i < blocks.length; ++i) {
+    const box = %2(blocks[i]);
+    const top = box.top + window.scrollY;
+    if (top > y) break;
+    if (top + box.height > y)
+      found = [i, box.height > 0 ? Math.min(1, Math.max(0, (y - top) / box.height)) : 0];
+  }
+  return found;
+})(%3))")
+                               .arg(QString::fromLatin1(blocksQuery), QString::fromLatin1(boxOf))
+                               .arg(top);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant &result) {
+        const QVariantList found = result.toList();
+        if (found.size() != 2) {
+            done(std::nullopt);
+            return;
+        }
+        done(Place{found[0].toInt(), found[1].toDouble()});
+    });
+}
+
+void RenderedMarkdown::keepPlace(Place place)
+{
+    m_keptPlace = place;
+    m_placeTop.reset();
+    m_placeStill = 0;
+    m_placeLooks = 0;
+}
+
+void RenderedMarkdown::findPlace()
+{
+    if (!m_keptPlace || !m_page)
+        return;
+    const quint64 generation = ++m_placeGeneration;
+    const QString script = QStringLiteral(R"((function (i, f) {
+  const block = %1[i];
+  if (!block) return null;
+  const box = %2(block);
+  return box.top + window.scrollY + f * box.height;
+})(%3, %4))")
+                               .arg(QString::fromLatin1(blocksQuery), QString::fromLatin1(boxOf))
+                               .arg(m_keptPlace->block)
+                               .arg(m_keptPlace->fraction, 0, 'g', 17);
+    QPointer<RenderedMarkdown> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &result) {
+        if (!self || generation != self->m_placeGeneration || !self->m_keptPlace || !result.isValid()
+            || result.isNull())
+            return;
+        const int top = static_cast<int>(std::lround(result.toDouble()));
+        self->m_placeStill = self->m_placeTop == top ? self->m_placeStill + 1 : 0;
+        self->m_placeTop = top;
+        self->scrollToPlace();
+        // The page also moves its blocks without a new height (it measures
+        // the groups it skipped a few at a time): look again until the
+        // place has stayed put for a while.
+        if (self->m_placeStill < placeStillRounds && ++self->m_placeLooks < placeLooks)
+            self->m_placeTimer.start();
+    });
+}
+
+void RenderedMarkdown::scrollToPlace()
+{
+    if (!m_keptPlace || !m_placeTop || !m_scrollBar || !m_viewport)
+        return;
+    m_scrollBar->setValue(m_scrollBar->value() + (*m_placeTop - viewTop()));
+}
 
 double RenderedMarkdown::followedHeight(double stored, double reported)
 {
@@ -188,6 +290,9 @@ void RenderedMarkdown::handle(const Scrivlet::MarkdownRenderEvent &event)
             updateTile();
             emit contentHeightChanged(m_height);
         }
+        // The page lays the text out anew as its fonts and sizes settle;
+        // the kept place follows it there.
+        findPlace();
     }
     emit renderEvent(event);
 }
@@ -226,24 +331,33 @@ void RenderedMarkdown::findScrollArea()
         auto *area = qobject_cast<QAbstractScrollArea *>(outer);
         if (!area || !area->viewport()->isAncestorOf(this))
             continue;
-        if (area == m_scrollArea)
+        if (area->viewport() == m_viewport)
             return;
-        if (m_scrollArea) {
-            m_scrollArea->viewport()->removeEventFilter(this);
-            disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
+        if (m_viewport)
+            m_viewport->removeEventFilter(this);
+        if (m_scrollBar) {
+            m_scrollBar->removeEventFilter(this);
+            disconnect(m_scrollBar, nullptr, this, nullptr);
         }
-        m_scrollArea = area;
-        area->viewport()->installEventFilter(this);
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &RenderedMarkdown::updateTile);
+        // The area's viewport and bar, never the area itself: those are what
+        // this widget uses, and each lives on its own while the area goes.
+        m_viewport = area->viewport();
+        m_scrollBar = area->verticalScrollBar();
+        m_viewport->installEventFilter(this);
+        m_scrollBar->installEventFilter(this);
+        connect(m_scrollBar, &QScrollBar::valueChanged, this, &RenderedMarkdown::updateTile);
+        // The outer page takes a new height of this widget a little later
+        // than the page reports it; the kept place waits for the room.
+        connect(m_scrollBar, &QScrollBar::rangeChanged, this, &RenderedMarkdown::scrollToPlace);
         return;
     }
 }
 
 std::pair<int, int> RenderedMarkdown::visibleRange() const
 {
-    if (!m_scrollArea)
+    if (!m_viewport)
         return {0, height()};
-    const QWidget *viewport = m_scrollArea->viewport();
+    const QWidget *viewport = m_viewport;
     const int top = -mapTo(viewport, QPoint(0, 0)).y();
     return {std::clamp(top, 0, height()), std::clamp(top + viewport->height(), 0, height())};
 }
@@ -251,7 +365,7 @@ std::pair<int, int> RenderedMarkdown::visibleRange() const
 int RenderedMarkdown::tileHeight() const
 {
     const int documentHeight = static_cast<int>(std::ceil(m_height));
-    const int limit = m_scrollArea ? tileScreens * std::max(1, m_scrollArea->viewport()->height()) : standaloneTile;
+    const int limit = m_viewport ? tileScreens * std::max(1, m_viewport->height()) : standaloneTile;
     return std::max(1, std::min(documentHeight, limit));
 }
 
@@ -264,7 +378,7 @@ void RenderedMarkdown::updateTile()
     const int documentHeight = height();
     const int tile = tileHeight();
     const auto [visibleTop, visibleBottom] = visibleRange();
-    const int margin = m_scrollArea ? m_scrollArea->viewport()->height() / 2 : 0;
+    const int margin = m_viewport ? m_viewport->height() / 2 : 0;
     // The page may stop a pixel short of the reported height (it rounds
     // its own), and says so when asked to scroll further.
     if (m_pageLimit && (m_pageLimit->documentHeight != documentHeight || m_pageLimit->tileHeight != tile))
@@ -345,17 +459,23 @@ void RenderedMarkdown::pageScrolled(double y)
     // The page scrolled itself: the outer page follows, so what the reader
     // sees moves as the page meant it to.
     placeTile(top);
-    if (m_scrollArea) {
-        QScrollBar *bar = m_scrollArea->verticalScrollBar();
-        bar->setValue(bar->value() + delta);
+    // While a place is kept, it says where the outer page is: a page
+    // scroll that comes in late from the moves that put it there (or that
+    // anchors the page's own layout) would take the reader elsewhere.
+    if (m_keptPlace) {
+        updateTile();
+        findPlace();
+        return;
     }
+    if (m_scrollBar)
+        m_scrollBar->setValue(m_scrollBar->value() + delta);
 }
 
 bool RenderedMarkdown::forwardPageKey(QKeyEvent *event)
 {
-    if (!m_scrollArea)
+    if (!m_viewport || !m_scrollBar)
         return false;
-    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    QScrollBar *bar = m_scrollBar;
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_PageDown:
@@ -383,20 +503,19 @@ bool RenderedMarkdown::forwardPageKey(QKeyEvent *event)
 
 void RenderedMarkdown::autoScrollStep()
 {
-    if (!m_scrollArea || !m_pageWidget) {
+    if (!m_viewport || !m_scrollBar || !m_pageWidget) {
         m_autoScroll.stop();
         return;
     }
-    const QWidget *viewport = m_scrollArea->viewport();
+    const QWidget *viewport = m_viewport;
     const int y = viewport->mapFromGlobal(m_dragGlobal).y();
     const int beyond = y < 0 ? y : (y > viewport->height() ? y - viewport->height() : 0);
     if (beyond == 0) {
         m_autoScroll.stop();
         return;
     }
-    QScrollBar *bar = m_scrollArea->verticalScrollBar();
     const int step = std::clamp(std::abs(beyond) / 2, 4, 80);
-    bar->setValue(bar->value() + (beyond < 0 ? -step : step));
+    m_scrollBar->setValue(m_scrollBar->value() + (beyond < 0 ? -step : step));
     // The page extends the selection only when the pointer moves: tell it
     // the pointer is where it was, over what is now another part of the text.
     QMouseEvent move(QEvent::MouseMove, m_pageWidget->mapFromGlobal(QPointF(m_dragGlobal)), QPointF(m_dragGlobal),
@@ -406,7 +525,25 @@ void RenderedMarkdown::autoScrollStep()
 
 bool RenderedMarkdown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport()) {
+    // The reader moving through the page ends keeping a place; what moves
+    // the bar by itself (a new range, the page's own scroll anchoring) does
+    // not. Keys pressed anywhere in the page pass the viewport on their way
+    // to the scroll area.
+    if (m_keptPlace) {
+        switch (event->type()) {
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            m_keptPlace.reset();
+            m_placeTimer.stop();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == m_scrollBar)
+        return false;
+    if (m_viewport && watched == m_viewport) {
         if (event->type() == QEvent::Resize)
             updateTile();
         return false;
@@ -419,9 +556,9 @@ bool RenderedMarkdown::eventFilter(QObject *watched, QEvent *event)
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->buttons() & Qt::LeftButton) {
                 m_dragGlobal = mouse->globalPosition().toPoint();
-                if (m_scrollArea) {
-                    const int y = m_scrollArea->viewport()->mapFromGlobal(m_dragGlobal).y();
-                    const bool outside = y < 0 || y > m_scrollArea->viewport()->height();
+                if (m_viewport) {
+                    const int y = m_viewport->mapFromGlobal(m_dragGlobal).y();
+                    const bool outside = y < 0 || y > m_viewport->height();
                     if (outside && !m_autoScroll.isActive())
                         m_autoScroll.start();
                 }

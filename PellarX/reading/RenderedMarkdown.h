@@ -9,9 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
-class QAbstractScrollArea;
+class QScrollBar;
 class QWebEnginePage;
 
 namespace Scrivlet {
@@ -59,6 +60,21 @@ public:
 
     // Hands the view a new text; the page stays.
     void setMarkdown(const QString &markdown);
+
+    // Where the reader is in the text: the block at the top of the
+    // enclosing view and how far down into it (0 to 1) that top is.
+    struct Place final {
+        int block;
+        double fraction;
+    };
+    // Asks the page for the place at the top of the enclosing view; done
+    // gets none (at once) when that top is not inside the rendered text.
+    void readPlace(std::function<void(std::optional<Place>)> done);
+    const std::optional<Place> &keptPlace() const { return m_keptPlace; }
+    // Scrolls the enclosing view so that place is at its top once the page
+    // has rendered, and again while its layout settles, until the reader
+    // scrolls (a wheel, a key or a press in the page or on its bar).
+    void keepPlace(Place place);
 
     // The last height taken from the page; 0 until the first report.
     double contentHeight() const { return m_height; }
@@ -112,6 +128,10 @@ private:
     void pageScrolled(double y);
     void autoScrollStep();
     bool forwardPageKey(QKeyEvent *event);
+    // The top of the enclosing view in this widget's coordinates, unclamped.
+    int viewTop() const;
+    void findPlace();
+    void scrollToPlace();
 
     Scrivlet::MarkdownRenderView *m_view;
     SkeletonLines *m_skeleton;
@@ -121,7 +141,9 @@ private:
     // question is about what it showed before, and is dropped.
     bool m_fenced = false;
     double m_height = 0;
-    QPointer<QAbstractScrollArea> m_scrollArea;
+    // The enclosing scroll area's viewport and vertical bar.
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_scrollBar;
     QPointer<QWebEnginePage> m_page;
     QPointer<QWidget> m_pageWidget;
     int m_tileTop = 0;
@@ -135,6 +157,14 @@ private:
         int top;
     };
     std::optional<PageLimit> m_pageLimit;
+    // The place kept across a new page until the reader scrolls, and where
+    // it was last found on the page (in this widget's coordinates).
+    std::optional<Place> m_keptPlace;
+    std::optional<int> m_placeTop;
+    int m_placeStill = 0;
+    int m_placeLooks = 0;
+    QTimer m_placeTimer;
+    quint64 m_placeGeneration = 0;
     // Selection dragged past the visible part of the page.
     QTimer m_autoScroll;
     QPoint m_dragGlobal;

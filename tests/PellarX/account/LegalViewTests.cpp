@@ -3,7 +3,11 @@
 #include <PellarX/account/LegalView.h>
 #include <PellarX/model/AppModel.h>
 
+#include <PellarX/reading/MarkdownBody.h>
+
 #include <Scrivlet/render/MarkdownRenderView.h>
+#include <Scrivlet/render/MarkdownRenderViewController.h>
+#include <Scrivlet/web/MarkdownWebView.h>
 
 #include <PellarKit/localization/L10n.h>
 
@@ -11,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWebEnginePage>
 
 #include <PellarX/look/DesktopAppearance.h>
 
@@ -127,6 +132,46 @@ TEST_F(LegalViewFlow, aFailedFirstLoadOffersARetryThatShowsTheDocument)
     EXPECT_EQ(view.document()->locale, u"de");
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("legalTitle"))->text(), L("settings.privacy"));
     shot(view, QStringLiteral("privacy-de"));
+}
+
+// The window renders with the documents' options (no bare-address links,
+// the reader's emoji, maths, streaming and texts), scrolling in its body.
+TEST_F(LegalViewFlow, thePrivacyPolicyTakesTheDocumentOptionsAndLeavesItsAddressPlain)
+{
+    AppModel model(environment());
+    LegalView view(model, LegalKind::privacy);
+    view.resize(760, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.document().has_value(); }, 10000));
+    auto *body = view.findChild<Scrivlet::MarkdownRenderView *>(QStringLiteral("legalBody"));
+    ASSERT_NE(body, nullptr);
+    const auto &used = body->controller()->options();
+    const auto expected = MarkdownBody::documentOptions(ContentLanguage::en, DesktopAppearance::shared().appearance());
+    EXPECT_FALSE(used.markdown.linkify);
+    EXPECT_EQ(used.markdown.emoji, expected.markdown.emoji);
+    EXPECT_EQ(used.markdown.math, expected.markdown.math);
+    EXPECT_EQ(used.streamingMode, expected.streamingMode);
+    EXPECT_EQ(used.heightChangeDebounceInterval, expected.heightChangeDebounceInterval);
+    EXPECT_EQ(used.diagramFailedText, expected.diagramFailedText);
+    EXPECT_EQ(used.copyText, expected.copyText);
+    EXPECT_EQ(used.baseFontSize, 15);
+    EXPECT_EQ(used.minFontScale, expected.minFontScale);
+    EXPECT_EQ(used.maxFontScale, expected.maxFontScale);
+    EXPECT_TRUE(used.fonts.isEmpty());
+    EXPECT_TRUE(used.isScrollEnabled) << "the body scrolls in its own view";
+
+    QWebEnginePage *page = body->controller()->webView()->page();
+    QString links;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            page->runJavaScript(QStringLiteral("document.body.innerText.includes('privacy@pellar.example')"
+                                               " ? String(document.querySelectorAll('a').length) : ''"),
+                                [&links](const QVariant &result) { links = result.toString(); });
+            QTest::qWait(50);
+            return !links.isEmpty();
+        },
+        20000));
+    EXPECT_EQ(links, QStringLiteral("0")) << "the address stays plain text";
 }
 
 } // namespace

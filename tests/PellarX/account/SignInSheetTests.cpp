@@ -254,6 +254,58 @@ TEST_F(SignInSheetFlow, aSendThatFailsKeepsTheStepAndEscapeCloses)
     EXPECT_FALSE(model.isSignedIn());
 }
 
+// Return does the step's action and nothing else, whichever widget of the
+// step has the focus; no other button is ever a default.
+TEST_F(SignInSheetFlow, returnRunsOnlyTheStepsOwnAction)
+{
+    AppModel model(environment());
+    SignInSheet sheet(model, QStringLiteral("Why"), {});
+    sheet.show();
+    const auto defaults = [&sheet] {
+        QStringList names;
+        for (const QPushButton *button : sheet.findChildren<QPushButton *>()) {
+            if (button->isDefault())
+                names.append(button->objectName());
+        }
+        return names;
+    };
+    const auto sends = [] {
+        return requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/email-otp/send-verification-otp")).size();
+    };
+    bool finished = false;
+    QObject::connect(&sheet, &QDialog::finished, [&finished] { finished = true; });
+
+    QTest::keyClick(child<QPushButton>(sheet, "sign-in-email"), Qt::Key_Return);
+    EXPECT_EQ(sheet.state().step, SignInSheet::Step::choose);
+    EXPECT_TRUE(defaults().isEmpty());
+
+    sheet.chooseEmail();
+    EXPECT_EQ(defaults(), QStringList{QStringLiteral("signInSend")});
+    auto *field = child<QLineEdit>(sheet, "signInEmailField");
+    QTest::keyClicks(field, QStringLiteral("reader@example.com"));
+    // A failed send stays on the address step.
+    service().setFault(QByteArray(
+        R"({"path": "/v1/apps/pellar/auth/email-otp/send-verification-otp", "kind": "rate_limit", "seconds": 30})"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.state().busy; }, 10000));
+    EXPECT_EQ(sheet.state().step, SignInSheet::Step::email);
+    EXPECT_TRUE(sheet.state().error);
+    EXPECT_EQ(sends(), 1u);
+    service().clearFaults();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.state().step == SignInSheet::Step::code; }, 10000));
+    EXPECT_EQ(sends(), 2u);
+    EXPECT_FALSE(finished);
+
+    EXPECT_EQ(defaults(), QStringList{QStringLiteral("signInVerify")});
+    auto *code = child<QLineEdit>(sheet, "signInCodeField");
+    QTest::keyClicks(code, QStringLiteral("42424"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(sheet.state().step, SignInSheet::Step::code);
+    EXPECT_FALSE(sheet.state().busy) << "five digits are not a code";
+    EXPECT_FALSE(finished);
+}
+
 class SignInSheetBrowser : public SignInSheetFlow {
 protected:
     static SignInWindow *openWindow() { return PellarXTest::SignInWindowSupport::openWindow(); }

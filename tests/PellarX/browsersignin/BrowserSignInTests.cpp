@@ -14,6 +14,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWebEnginePage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -83,8 +86,12 @@ TEST(BrowserSignInProof, theCallbackGivesTheCodeOrTheFailure)
     };
     for (const auto &c : {
              Case{"com.tolvane.pellar://sign-in?code=abc", End::Code, "abc"},
-             Case{"com.tolvane.pellar://sign-in?error=x&code=abc", End::Code, "abc"},
-             Case{"com.tolvane.pellar://sign-in?code=&error=user_cancelled_authorize", End::Code, ""},
+             Case{"com.tolvane.pellar://sign-in?error=x&code=abc", End::Failed, ""},
+             Case{"com.tolvane.pellar://sign-in?code=abc&error=user_cancelled_authorize", End::Cancelled, ""},
+             Case{"com.tolvane.pellar://sign-in?code=&error=user_cancelled_authorize", End::Cancelled, ""},
+             Case{"com.tolvane.pellar://sign-in?code&error=user_cancelled_authorize", End::Cancelled, ""},
+             Case{"com.tolvane.pellar://sign-in?code", End::Failed, ""},
+             Case{"com.tolvane.pellar://sign-in?code=", End::Failed, ""},
              Case{"com.tolvane.pellar://sign-in?code=a%2Bb", End::Code, "a+b"},
              Case{"com.tolvane.pellar://sign-in?error=user_cancelled_authorize", End::Cancelled, ""},
              Case{"com.tolvane.pellar://sign-in?error=access_denied", End::Failed, ""},
@@ -201,6 +208,48 @@ TEST_F(BrowserSignInFlow, cancellingOnThePageOrClosingTheWindowIsACancellation)
         EXPECT_TRUE(requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/app-sign-in/token")).empty());
         QTest::qWait(50);
     }
+}
+
+// A page in the sign-in window that points an image, a script and a frame
+// at the callback address does not end the sign-in; the page going there
+// itself does.
+TEST_F(BrowserSignInFlow, onlyThePageGoingToTheCallbackEndsTheSignIn)
+{
+    const QString page = QStringLiteral(R"html(<!doctype html><html><body>
+<script>function tried() { const a = document.createElement('a'); a.id = 'cancel';
+a.href = 'com.tolvane.pellar://sign-in?error=user_cancelled_authorize'; a.textContent = 'Cancel';
+document.body.appendChild(a); }</script>
+<iframe src="com.tolvane.pellar://sign-in?code=from-a-frame"></iframe>
+<script src="com.tolvane.pellar://sign-in?code=from-a-script"></script>
+<img src="com.tolvane.pellar://sign-in?code=from-an-image" onerror="tried()" onload="tried()">
+</body></html>)html");
+    service().setFault(QJsonObject{{"path", QStringLiteral("/v1/apps/pellar/auth/app-sign-in/apple/start")},
+                                   {"kind", "status"},
+                                   {"status", 200},
+                                   {"body", page},
+                                   {"content_type", "text/html; charset=utf-8"}});
+    AppModel model(environment());
+    Running signIn(model.signInWithApple());
+    QPointer<SignInWindow> window = openWindow();
+    ASSERT_TRUE(window);
+    QPointer<QWebEnginePage> shown = window->view()->page();
+    bool loaded = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!shown)
+                return true;
+            shown->runJavaScript(QStringLiteral("!!document.getElementById('cancel')"),
+                                 [&loaded](const QVariant &result) { loaded = result.toBool(); });
+            QTest::qWait(50);
+            return loaded;
+        },
+        20000));
+    ASSERT_TRUE(window && !signIn.finished()) << "a load of the callback address ended the sign-in";
+    PellarXTest::SignInWindowSupport::click(window, QStringLiteral("cancel"));
+    ASSERT_TRUE(signIn.waitFinished());
+    ASSERT_TRUE(signIn.failure());
+    EXPECT_THROW(std::rethrow_exception(signIn.failure()), CancellationError);
+    EXPECT_TRUE(requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/app-sign-in/token")).empty());
 }
 
 } // namespace

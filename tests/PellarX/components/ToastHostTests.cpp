@@ -22,9 +22,11 @@ namespace {
 class ToastHostTest : public ::testing::Test {
 protected:
     QWidget window;
-    std::unique_ptr<ToastHost> host;
+    // The host's clear handler writes these, also while the host goes, so
+    // they are declared before it and outlive it.
     std::optional<ToastHost::Item> current;
     QList<QUuid> clearRequests;
+    std::unique_ptr<ToastHost> host;
 
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 #include <PellarX/reading/GetTheApp.h>
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/NoticeBox.h>
+#include <PellarX/reading/PellarColophon.h>
 #include <PellarX/reading/RelatedRow.h>
 #include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/reading/ReportSheet.h>
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace PellarX;
 using PellarKit::L;
@@ -323,6 +325,33 @@ TEST_F(ReadingViewTest, authorPagesAddOnlyNewArticlesAndDropAPageThatOutlivedARe
     QTest::qWait(1500);
     EXPECT_EQ(view.page()->items.size(), 10u);
     EXPECT_FALSE(view.isLoadingMore());
+
+    // A next page asked for from the list that a refresh is replacing
+    // belongs to that list, also when it comes after the refreshed one.
+    view.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoadingMore(); }, 10000));
+    ASSERT_EQ(view.page()->items.size(), 20u);
+    QStringList firstTwenty;
+    for (const auto &item : view.page()->items)
+        firstTwenty.append(item.id);
+    const auto authorCalls = [] { return requestsTo(QStringLiteral("GET"), QStringLiteral("/notes/authors/")).size(); };
+    const QString authorPath = QStringLiteral("/v1/apps/pellar/notes/authors/") + mira;
+    service().setFault(QJsonObject{{"path", authorPath}, {"kind", "delay"}, {"ms", 300}, {"times", 1}});
+    const std::size_t before = authorCalls();
+    model.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return authorCalls() == before + 1; }, 10000));
+    service().setFault(QJsonObject{{"path", authorPath}, {"kind", "stall"}, {"times", 1}});
+    view.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return authorCalls() == before + 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.page()->items.size() == 10u; }, 10000));
+    EXPECT_FALSE(view.isLoadingMore()) << "the refreshed list has no next page on its way";
+    service().clearFaults();
+    view.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoadingMore() && view.page()->items.size() >= 20u; }, 10000));
+    QStringList shown;
+    for (const auto &item : view.page()->items)
+        shown.append(item.id);
+    EXPECT_EQ(shown, firstTwenty);
 }
 
 TEST(AuthorViewMerge, repeatsAreLeftOutAndTheCursorMovesOn)
@@ -395,6 +424,44 @@ TEST_F(ReadingViewTest, getTheAppOpensTheInstalledAppOrTheWebPageOrTheSite)
     await(GetTheApp::run(PellarKit::XPellarEntry::macArticle, model, desktop));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://site.example"))) << opened[0].toString().toStdString();
+}
+
+// The panel's button is pressed deep in a page: the place stays while the
+// application opens and after, though the button is disabled meanwhile.
+TEST_F(ReadingViewTest, gettingTheAppKeepsTheReadersPlace)
+{
+    AppModel model(environment());
+    QList<QUrl> opened;
+    GetTheApp::Desktop desktop{[](const QString &) { return std::optional<QString>(); },
+                               [](const QString &) { return false; },
+                               [&opened](const QUrl &url) {
+                                   opened.append(url);
+                                   return true;
+                               }};
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.resize(600, 400);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addSpacing(1500);
+    auto *panel = new PellarColophon(model, PellarKit::XPellarEntry::macArticle, nullptr, desktop);
+    layout->addWidget(panel);
+    layout->addSpacing(3000);
+    layout->addWidget(new QPushButton(QStringLiteral("far below")));
+    scroll.setWidget(content);
+    scroll.show();
+    scroll.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+    auto *button = panel->findChild<QPushButton *>(QStringLiteral("article.getPellar"));
+    scroll.ensureWidgetVisible(button);
+    const int place = scroll.verticalScrollBar()->value();
+    ASSERT_GT(place, 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty() && button->isEnabled(); }, 10000));
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), place);
+    EXPECT_TRUE(button->hasFocus()) << "the focus comes back to the button";
 }
 
 TEST(GetTheAppEntries, desktopEntriesAreFoundByIdAndStartedWithoutFieldCodes)

@@ -17,6 +17,7 @@
 #include <Scrivlet/render/MarkdownRenderViewController.h>
 #include <Scrivlet/web/MarkdownWebView.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -119,7 +120,21 @@ TEST_F(ReadyRenderViewTest, articlesChosenOneAfterAnotherShowInOneWarmRenderPage
                             QStringLiteral("document.getElementById('kyv-document').getBoundingClientRect().height"))
                 .toDouble();
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(body.contentHeight() - measured()) <= 1.5; }, 5000))
+        // A page that already holds the fonts reports its first height at
+        // once and may still grow a little as it lays the text out again:
+        // the body follows it to where the page comes to rest.
+        double last = -1;
+        QElapsedTimer still;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const double height = measured();
+                if (height != last) {
+                    last = height;
+                    still.start();
+                }
+                return still.elapsed() > 1000 && std::abs(body.contentHeight() - height) <= 1.5;
+            },
+            15000))
             << id.toStdString() << ": " << body.contentHeight() << " against " << measured();
         const QString text = documentText(*page);
         EXPECT_FALSE(text.contains(QStringLiteral("Reading notes"))) << "the warm-up text is gone";

@@ -1,6 +1,7 @@
 #include "support/ReadingTestSupport.h"
 
 #include <PellarX/look/ContentLanguage.h>
+#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/look/ReadingSettings.h>
 #include <PellarX/reading/RenderedMarkdown.h>
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 
 using namespace PellarX;
@@ -276,6 +279,55 @@ TEST_F(RenderedMarkdownPage, aTallArticleScrollsToItsEndWithTheWebViewKeptSmall)
     evaluate(page.webPage(), QStringLiteral("window.scrollBy(0, 120); 1"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.bar().value() == before + 120; }, 10000)) << page.bar().value();
     ASSERT_TRUE(page.settled());
+}
+
+// Deep in a long article, a switch of the appearance (and back), of the
+// text size or of the font lays the text out on a new page, with the block
+// that was at the top of the view at the top again.
+TEST_F(RenderedMarkdownPage, aNewThemeSizeOrFontKeepsTheBlockAtTheTopOfTheView)
+{
+    Settings s;
+    Page page(article(QStringLiteral("art-shell-handbook")).readableContent(), s.settings);
+    ASSERT_TRUE(page.waitForFinalHeight(50000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.bar().maximum() > page.body->rendered().height(); }, 10000));
+    page.bar().setValue(300 + page.body->rendered().height() * 6 / 10);
+    ASSERT_TRUE(page.settled());
+    const auto placeNow = [&page] {
+        std::optional<RenderedMarkdown::Place> place;
+        bool answered = false;
+        page.body->rendered().readPlace([&](std::optional<RenderedMarkdown::Place> found) {
+            place = found;
+            answered = true;
+        });
+        (void)QTest::qWaitFor([&] { return answered; }, 10000);
+        return place;
+    };
+    const auto before = placeNow();
+    ASSERT_TRUE(before);
+    ASSERT_GT(before->block, 100);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"dark", [] { DesktopAppearance::shared().setOverride(Appearance::dark); }},
+        {"light again", [] { DesktopAppearance::shared().setOverride(Appearance::light); }},
+        {"larger text", [&s] { s.settings.setReadingSize(19); }},
+        {"the other font", [&s] { s.settings.setReadingFont(ReadingFont::clear); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        QPointer<RenderedMarkdown> old = &page.body->rendered();
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !old && !page.body->rendered().showsSkeleton(); }, 60000));
+        std::optional<RenderedMarkdown::Place> after;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                after = placeNow();
+                return after && after->block == before->block && std::abs(after->fraction - before->fraction) < 0.2;
+            },
+            30000))
+            << "block " << before->block << " at " << before->fraction << ", now "
+            << (after ? after->block : -1) << " at " << (after ? after->fraction : -1);
+    }
+    DesktopAppearance::shared().setOverride(std::nullopt);
 }
 
 TEST_F(RenderedMarkdownPage, deepInATallBodyLinksOpenAndTextSelects)
