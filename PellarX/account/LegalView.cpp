@@ -1,14 +1,14 @@
 #include "LegalView.h"
 
-#include <PellarX/model/AppModel.h>
-#include <PellarX/look/ReadingFonts.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
 #include <PellarX/components/SkeletonPaper.h>
-#include <PellarX/reading/MarkdownBody.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/TextStyles.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/reading/MarkdownBody.h>
 
 #include <Scrivlet/render/MarkdownRenderView.h>
 

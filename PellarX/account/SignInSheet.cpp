@@ -4,16 +4,16 @@
 #include "BusySpinner.h"
 #include "FieldStyle.h"
 
-#include <PellarX/components/SheetWindow.h>
-#include <PellarX/model/AppModel.h>
 #include <PellarX/browsersignin/AuthorizationError.h>
-#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/components/AppMark.h>
+#include <PellarX/components/SheetWindow.h>
+#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/ButtonStyle.h>
+#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/TextStyles.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/CancellationError.h>

@@ -1,24 +1,24 @@
 #include "ReaderApp.h"
 
-#include <PellarX/components/ClosingKeys.h>
-#include <PellarX/model/AppModel.h>
 #include "LanguageWatcher.h"
 
 #include <PellarX/account/LegalView.h>
 #include <PellarX/account/SignInSheet.h>
+#include <PellarX/components/ClosingKeys.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/MainWindow.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/ScrollBarStyle.h>
+#include <PellarX/model/AppModel.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
 #include <PellarX/reading/GetTheApp.h>
 #include <PellarX/reading/MarkdownBody.h>
-#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/reading/ReadyRenderView.h>
 #include <PellarX/settings/SettingsWindow.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/feed/FeedController.h>
-#include <PellarX/look/IndicatorStyle.h>
-#include <PellarX/look/ScrollBarStyle.h>
-#include <PellarX/feed/MainWindow.h>
-#include <PellarX/look/Palette.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/client/ServerEnvironment.h>

@@ -1,6 +1,7 @@
 #include "ArticleCard.h"
 
 #include "ArticleRowDelegate.h"
+
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 

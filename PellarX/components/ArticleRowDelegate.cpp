@@ -1,13 +1,13 @@
 #include "ArticleRowDelegate.h"
 
 #include "ArticleListModel.h"
-#include <PellarX/look/DesktopAppearance.h>
 #include "OnSelectedRow.h"
+
+#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/PaperFont.h>
-#include <PellarX/look/TextStyles.h>
-
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>

@@ -2,9 +2,8 @@
 
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-#include <PellarX/look/TextStyles.h>
-
 #include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <QAccessible>
 #include <QFontMetricsF>

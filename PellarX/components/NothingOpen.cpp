@@ -1,9 +1,9 @@
 #include "NothingOpen.h"
 
 #include "AppMark.h"
+
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
-
 #include <PellarX/look/ReadingFonts.h>
 
 #include <PellarKit/localization/L10n.h>

@@ -1,6 +1,7 @@
 #include "SkeletonLines.h"
 
 #include "AppearsLate.h"
+
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 

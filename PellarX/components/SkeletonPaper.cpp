@@ -1,10 +1,11 @@
 #include "SkeletonPaper.h"
 
 #include "AppearsLate.h"
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
 #include "ReadingColumn.h"
 #include "SkeletonLines.h"
+
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 
 #include <QPainter>
 #include <QPainterPath>

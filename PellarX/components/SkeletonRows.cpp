@@ -1,6 +1,7 @@
 #include "SkeletonRows.h"
 
 #include "AppearsLate.h"
+
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 

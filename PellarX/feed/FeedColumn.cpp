@@ -1,16 +1,16 @@
 #include "FeedColumn.h"
 
-#include <PellarX/look/DesktopAppearance.h>
 #include "FeedController.h"
 #include "FeedListModel.h"
 #include "FeedRowDelegate.h"
 #include "LanguageMenu.h"
-#include <PellarX/look/Palette.h>
+
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/SkeletonRows.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 #include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/TextStyles.h>
-
 #include <PellarX/model/AppModel.h>
 
 #include <PellarKit/localization/L10n.h>

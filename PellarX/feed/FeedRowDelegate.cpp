@@ -1,16 +1,16 @@
 #include "FeedRowDelegate.h"
 
-#include <PellarX/components/ArticleRow.h>
-#include <PellarX/look/DesktopAppearance.h>
 #include "FeedListModel.h"
+
+#include <PellarX/components/ArticleRow.h>
 #include <PellarX/components/OnSelectedRow.h>
+#include <PellarX/components/TextLines.h>
+#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/PaperFont.h>
-#include <PellarX/components/TextLines.h>
-#include <PellarX/look/TextStyles.h>
-
 #include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/TextStyles.h>
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -1,19 +1,19 @@
 #include "MainWindow.h"
 
-#include <PellarX/look/DesktopAppearance.h>
 #include "FeedColumn.h"
 #include "FeedController.h"
-#include <PellarX/components/NothingOpen.h>
-#include <PellarX/look/Palette.h>
 #include "ReaderCommands.h"
 #include "SidebarView.h"
+
+#include <PellarX/components/NothingOpen.h>
 #include <PellarX/components/StateMessage.h>
 #include <PellarX/components/ToastBinding.h>
 #include <PellarX/components/ToastHost.h>
-
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingSettings.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/model/SystemLanguage.h>
-#include <PellarX/look/ReadingSettings.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/L10n.h>

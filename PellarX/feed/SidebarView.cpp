@@ -1,17 +1,17 @@
 #include "SidebarView.h"
 
-#include <PellarX/look/DesktopAppearance.h>
 #include "Feed.h"
 #include "FeedController.h"
+#include "TopicListModel.h"
+
 #include <PellarX/components/ElidingButton.h>
 #include <PellarX/components/LineLimitedLabel.h>
 #include <PellarX/components/OnSelectedRow.h>
+#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/TextStyles.h>
-#include "TopicListModel.h"
 #include <PellarX/look/TopicSymbol.h>
-
 #include <PellarX/model/AppModel.h>
 
 #include <PellarKit/localization/L10n.h>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <PellarX/components/ElidingButton.h>
-
 #include <PellarX/components/WebLink.h>
 
 #include <QWidget>

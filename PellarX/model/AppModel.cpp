@@ -1,7 +1,8 @@
 #include "AppModel.h"
 
-#include <PellarX/browsersignin/BrowserSignIn.h>
 #include "LastSignIn.h"
+
+#include <PellarX/browsersignin/BrowserSignIn.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/TokenResult.h>

@@ -1,19 +1,19 @@
 #include "ArticlePage.h"
 
+#include "AuthorActions.h"
 #include "MarkdownBody.h"
 #include "NoticeBox.h"
-#include "AuthorActions.h"
 #include "PellarColophon.h"
-#include <PellarX/look/ReadingFonts.h>
 #include "RelatedRow.h"
 
-#include <PellarX/model/AppModel.h>
+#include <PellarX/components/ReadingColumn.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/PaperFont.h>
-#include <PellarX/components/ReadingColumn.h>
+#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/TextStyles.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/localization/Format.h>
 #include <PellarKit/localization/L10n.h>

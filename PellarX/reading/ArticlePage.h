@@ -1,7 +1,7 @@
 #pragma once
 
-#include <PellarX/look/ContentLanguage.h>
 #include <PellarX/components/Navigate.h>
+#include <PellarX/look/ContentLanguage.h>
 
 #include <PellarKit/articles/XArticleDetail.h>
 

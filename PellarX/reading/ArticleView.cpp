@@ -2,15 +2,15 @@
 
 #include "ArticlePage.h"
 #include "AuthorActions.h"
-#include <PellarX/look/ContentLanguage.h>
 #include "ReadingStack.h"
 #include "ReadingToolbar.h"
 #include "ReportSheet.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/look/ContentLanguage.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>

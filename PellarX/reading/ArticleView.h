@@ -1,9 +1,8 @@
 #pragma once
 
 #include <PellarX/components/Navigate.h>
-#include <PellarX/reading/ReadingFrame.h>
-
 #include <PellarX/components/WebLink.h>
+#include <PellarX/reading/ReadingFrame.h>
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/articles/XArticleDetail.h>

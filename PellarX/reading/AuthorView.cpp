@@ -2,17 +2,17 @@
 
 #include "AuthorActions.h"
 #include "NoticeBox.h"
-#include <PellarX/look/ReadingFonts.h>
 #include "ReadingStack.h"
 #include "ReadingToolbar.h"
 #include "RelatedRow.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/components/ConfirmationAlert.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
 #include <PellarX/components/ReadingColumn.h>
 #include <PellarX/components/WebLink.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>

@@ -1,13 +1,13 @@
 #include "MarkdownBody.h"
 
-#include <PellarX/look/ReadingFonts.h>
-#include <PellarX/look/ReadingSettings.h>
-#include <PellarX/look/ReadingTheme.h>
 #include "ReadyRenderView.h"
 #include "RenderedMarkdown.h"
 
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/ReadingTheme.h>
 
 #include <PellarKit/localization/L10n.h>
 #include <Scrivlet/localization/MarkdownRenderLocalization.h>

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <PellarX/look/AppearanceColor.h>
 #include <PellarX/look/ContentLanguage.h>
 #include <PellarX/look/ReadingFont.h>
-
-#include <PellarX/look/AppearanceColor.h>
 
 #include <Scrivlet/options/MarkdownRenderOptions.h>
 #include <Scrivlet/packages/MarkdownRenderPackages.h>

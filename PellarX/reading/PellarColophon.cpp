@@ -1,10 +1,10 @@
 #include "PellarColophon.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/components/AppMark.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/TextStyles.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/localization/L10n.h>
 

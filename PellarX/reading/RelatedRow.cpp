@@ -1,10 +1,9 @@
 #include "RelatedRow.h"
 
 #include <PellarX/components/ArticleCard.h>
-#include <PellarX/look/ReadingFonts.h>
-
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "ReportSheet.h"
 
 #include <PellarX/components/SheetWindow.h>
-#include <PellarX/model/AppModel.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/TextStyles.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/CancellationError.h>
 #include <PellarKit/client/ErrorText.h>

@@ -4,9 +4,9 @@
 #include "SettingsLook.h"
 #include "SuggestSheet.h"
 
+#include <PellarX/components/AppMark.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/model/Distribution.h>
-#include <PellarX/components/AppMark.h>
 
 #include <PellarKit/localization/L10n.h>
 

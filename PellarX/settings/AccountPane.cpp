@@ -3,11 +3,11 @@
 #include "FormSection.h"
 #include "SettingsLook.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/components/Confirmation.h>
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/components/TextPrompt.h>
 #include <PellarX/components/TextPromptModifier.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/TokenStore.h>
 #include <PellarKit/client/ErrorText.h>

@@ -4,8 +4,8 @@
 #include "FormSection.h"
 #include "SettingsLook.h"
 
-#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/SymbolIcon.h>
 
 #include <PellarKit/localization/L10n.h>
 

@@ -7,11 +7,11 @@
 #include "LanguagePane.h"
 #include "SettingsLook.h"
 
-#include <PellarX/model/AppModel.h>
-#include <PellarX/look/ReadingSettings.h>
-#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/components/ClosingKeys.h>
 #include <PellarX/components/SheetWindow.h>
+#include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/SymbolIcon.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>

@@ -3,11 +3,11 @@
 #include <PellarX/app/ProgramStart.h>
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/components/ArticleRow.h>
-#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/feed/FeedColumn.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/FeedListModel.h>
 #include <PellarX/feed/MainWindow.h>
+#include <PellarX/look/DesktopAppearance.h>
 
 #include <PellarKit/articles/XListing.h>
 #include <PellarKit/client/ServerEnvironment.h>

@@ -11,23 +11,23 @@
 #include "../common/FloorSnapshot.h"
 #include "../common/Waiting.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/browsersignin/UrlSchemes.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/MainWindow.h>
+#include <PellarX/look/ContentLanguage.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/model/AppModel.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
-#include <PellarX/look/ContentLanguage.h>
 #include <PellarX/reading/MarkdownBody.h>
-#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/reading/ReadyRenderView.h>
 #include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/reading/ReportSheet.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/feed/FeedController.h>
-#include <PellarX/look/IndicatorStyle.h>
-#include <PellarX/feed/MainWindow.h>
-#include <PellarX/look/Palette.h>
 
 #include <PellarKit/articles/PellarXService.h>
 #include <PellarKit/localization/L10n.h>

@@ -3,24 +3,24 @@
 // rows in every state and toasts; with --output it saves a picture of the
 // window once everything has appeared, and quits.
 
-#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/components/AppMark.h>
 #include <PellarX/components/ArticleListModel.h>
 #include <PellarX/components/ArticleRowDelegate.h>
-#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/components/ListHeading.h>
 #include <PellarX/components/NothingOpen.h>
-#include <PellarX/look/Palette.h>
-#include <PellarX/look/ButtonStyle.h>
-#include <PellarX/look/IndicatorStyle.h>
-#include <PellarX/look/ScrollBarStyle.h>
-#include <PellarX/look/SymbolIcon.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonPaper.h>
 #include <PellarX/components/SkeletonRows.h>
 #include <PellarX/components/StateMessage.h>
 #include <PellarX/components/ToastHost.h>
+#include <PellarX/look/ButtonStyle.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/Palette.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/ScrollBarStyle.h>
+#include <PellarX/look/SymbolIcon.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/localization/L10n.h>

@@ -2,7 +2,6 @@
 
 #include <PellarX/account/LegalView.h>
 #include <PellarX/model/AppModel.h>
-
 #include <PellarX/reading/MarkdownBody.h>
 
 #include <Scrivlet/render/MarkdownRenderView.h>

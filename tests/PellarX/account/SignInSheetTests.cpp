@@ -4,11 +4,11 @@
 #include <PellarX/account/AppleCredential.h>
 #include <PellarX/account/AppleSignInButton.h>
 #include <PellarX/account/SignInSheet.h>
-#include <PellarX/model/AppModel.h>
 #include <PellarX/browsersignin/AuthorizationError.h>
-#include <PellarX/model/LastSignIn.h>
 #include <PellarX/browsersignin/SignInWindow.h>
 #include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/model/LastSignIn.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/Defaults.h>

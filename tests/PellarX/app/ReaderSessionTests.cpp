@@ -1,5 +1,6 @@
 #include "support/ModelTestSupport.h"
 
+#include <PellarX/account/SignInSheet.h>
 #include <PellarX/app/ProgramStart.h>
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/components/ConfirmationAlert.h>
@@ -11,7 +12,6 @@
 #include <PellarX/feed/ReaderCommands.h>
 #include <PellarX/feed/SidebarView.h>
 #include <PellarX/feed/TopicListModel.h>
-#include <PellarX/account/SignInSheet.h>
 #include <PellarX/look/ReadingSettings.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/model/LastSignIn.h>

@@ -4,10 +4,10 @@
 #include "support/ModelTestSupport.h"
 
 #include <PellarX/app/ReaderApp.h>
+#include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/feed/FeedColumn.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/FeedListModel.h>
-#include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/feed/MainWindow.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/reading/ArticleView.h>

@@ -1,12 +1,12 @@
 #include "support/ModelTestSupport.h"
 #include "support/SignInWindowSupport.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/browsersignin/AuthorizationError.h>
 #include <PellarX/browsersignin/BrowserSignIn.h>
-#include <PellarX/model/LastSignIn.h>
 #include <PellarX/browsersignin/SignInPage.h>
 #include <PellarX/browsersignin/SignInWindow.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/model/LastSignIn.h>
 
 #include <PellarKit/client/APIClient.h>
 #include <PellarKit/client/CancellationError.h>

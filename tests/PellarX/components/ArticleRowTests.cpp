@@ -1,9 +1,9 @@
-#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/components/ArticleListModel.h>
 #include <PellarX/components/ArticleRow.h>
 #include <PellarX/components/ArticleRowDelegate.h>
 #include <PellarX/components/ListHeading.h>
 #include <PellarX/components/NothingOpen.h>
+#include <PellarX/look/ReadingFonts.h>
 #include <PellarX/look/TopicSymbol.h>
 
 #include <PellarKit/localization/Format.h>

@@ -1,15 +1,15 @@
 #include <PellarX/components/AppMark.h>
 #include <PellarX/components/AppearsLate.h>
 #include <PellarX/components/ConfirmationAlert.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
-#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/ReadingColumn.h>
 #include <PellarX/components/SkeletonLines.h>
 #include <PellarX/components/SkeletonRows.h>
 #include <PellarX/components/StateMessage.h>
 #include <PellarX/components/TextPromptModifier.h>
+#include <PellarX/look/ButtonStyle.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 
 #include <PellarKit/client/APIError.h>
 #include <PellarKit/client/ErrorText.h>

@@ -1,8 +1,8 @@
 #include "support/ModelTestSupport.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/components/ToastBinding.h>
 #include <PellarX/components/ToastHost.h>
+#include <PellarX/model/AppModel.h>
 
 #include <PellarKit/localization/L10n.h>
 

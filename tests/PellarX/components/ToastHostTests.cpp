@@ -1,5 +1,5 @@
-#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/components/ToastHost.h>
+#include <PellarX/look/DesktopAppearance.h>
 
 #include <PellarKit/localization/L10n.h>
 

@@ -1,21 +1,21 @@
 #include "support/BulkArticles.h"
 
-#include <PellarX/model/AppModel.h>
 #include <PellarX/app/LanguageWatcher.h>
-#include <PellarX/look/ReadingFonts.h>
-#include <PellarX/look/ReadingSettings.h>
-#include <PellarX/settings/SettingsActions.h>
-#include <PellarX/settings/SettingsWindow.h>
+#include <PellarX/components/LineLimitedLabel.h>
 #include <PellarX/feed/Feed.h>
 #include <PellarX/feed/FeedColumn.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/FeedListModel.h>
 #include <PellarX/feed/LanguageMenu.h>
-#include <PellarX/components/LineLimitedLabel.h>
 #include <PellarX/feed/MainWindow.h>
 #include <PellarX/feed/ReaderCommands.h>
 #include <PellarX/feed/SidebarView.h>
 #include <PellarX/feed/TopicListModel.h>
+#include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/ReadingSettings.h>
+#include <PellarX/model/AppModel.h>
+#include <PellarX/settings/SettingsActions.h>
+#include <PellarX/settings/SettingsWindow.h>
 
 #include <support/ServiceTest.h>
 

@@ -1,5 +1,5 @@
-#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/components/OnSelectedRow.h>
+#include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
 
 #include <QDBusConnection>

@@ -1,7 +1,6 @@
-#include <PellarX/look/ReadingSettings.h>
 #include <PellarX/look/PaperFont.h>
-
 #include <PellarX/look/ReadingFonts.h>
+#include <PellarX/look/ReadingSettings.h>
 
 #include <QFontInfo>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "support/ModelTestSupport.h"
 #include "support/ReadingTestSupport.h"
 
+#include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
@@ -12,7 +13,6 @@
 #include <PellarX/reading/RelatedRow.h>
 #include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/reading/ReportSheet.h>
-#include <PellarX/components/ConfirmationAlert.h>
 
 #include <PellarKit/localization/L10n.h>
 

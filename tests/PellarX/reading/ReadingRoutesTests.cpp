@@ -2,12 +2,12 @@
 
 #include <PellarX/app/ReaderApp.h>
 #include <PellarX/components/ArticleCard.h>
+#include <PellarX/feed/FeedController.h>
+#include <PellarX/feed/MainWindow.h>
 #include <PellarX/reading/ArticlePage.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
 #include <PellarX/reading/RelatedRow.h>
-#include <PellarX/feed/FeedController.h>
-#include <PellarX/feed/MainWindow.h>
 
 #include <QPushButton>
 #include <QTest>

@@ -1,15 +1,15 @@
 #include "support/ReadingTestSupport.h"
 
 #include <PellarX/app/ReaderApp.h>
-#include <PellarX/reading/ArticlePage.h>
-#include <PellarX/reading/ArticleView.h>
-#include <PellarX/look/ContentLanguage.h>
-#include <PellarX/reading/MarkdownBody.h>
-#include <PellarX/look/ReadingSettings.h>
-#include <PellarX/reading/ReadyRenderView.h>
-#include <PellarX/reading/RenderedMarkdown.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/MainWindow.h>
+#include <PellarX/look/ContentLanguage.h>
+#include <PellarX/look/ReadingSettings.h>
+#include <PellarX/reading/ArticlePage.h>
+#include <PellarX/reading/ArticleView.h>
+#include <PellarX/reading/MarkdownBody.h>
+#include <PellarX/reading/ReadyRenderView.h>
+#include <PellarX/reading/RenderedMarkdown.h>
 
 #include <PellarKit/client/Defaults.h>
 

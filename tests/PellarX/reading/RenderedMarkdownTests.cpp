@@ -1,11 +1,11 @@
 #include "support/ReadingTestSupport.h"
 
+#include <PellarX/components/ReadingColumn.h>
 #include <PellarX/look/ContentLanguage.h>
 #include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/reading/MarkdownBody.h>
 #include <PellarX/reading/RenderedMarkdown.h>
-#include <PellarX/components/ReadingColumn.h>
 
 #include <PellarKit/client/Defaults.h>
 

@@ -1,11 +1,11 @@
 #include "support/ModelTestSupport.h"
 
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/settings/AboutPane.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/settings/SuggestSheet.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
 
 #include <PellarKit/localization/L10n.h>
 

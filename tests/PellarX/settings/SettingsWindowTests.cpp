@@ -1,7 +1,12 @@
 #include "support/ModelTestSupport.h"
 
-#include <PellarX/model/AppModel.h>
+#include <PellarX/components/ConfirmationAlert.h>
+#include <PellarX/components/TextPromptModifier.h>
+#include <PellarX/look/DesktopAppearance.h>
+#include <PellarX/look/Palette.h>
 #include <PellarX/look/ReadingSettings.h>
+#include <PellarX/look/SymbolIcon.h>
+#include <PellarX/model/AppModel.h>
 #include <PellarX/settings/AboutPane.h>
 #include <PellarX/settings/AccountPane.h>
 #include <PellarX/settings/AppearancePane.h>
@@ -11,11 +16,6 @@
 #include <PellarX/settings/SettingsTab.h>
 #include <PellarX/settings/SettingsWindow.h>
 #include <PellarX/settings/SuggestSheet.h>
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
-#include <PellarX/look/SymbolIcon.h>
-#include <PellarX/components/ConfirmationAlert.h>
-#include <PellarX/components/TextPromptModifier.h>
 
 #include <PellarKit/client/Defaults.h>
 #include <PellarKit/localization/AppLanguage.h>
