@@ -20,18 +20,6 @@ Q_LOGGING_CATEGORY(lcPreview, "scrivlet.preview")
 // Keeps a stranger's server from filling memory faster than we look at it.
 constexpr qint64 readBufferBytes = 1024 * 1024;
 
-// One manager for every preview window, made on first use on the main
-// thread and owned by the application.
-QNetworkAccessManager *previewNetwork()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
-    return manager;
-}
-
 struct Decoded {
     QImage image;
     QByteArray bytes;
@@ -125,7 +113,11 @@ void MarkdownImageLoader::startDownload()
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Accept", "image/*");
     request.setTransferTimeout(transferTimeoutMs);
-    m_reply = previewNetwork()->get(request);
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    m_reply = m_network->get(request);
     m_reply->setReadBufferSize(readBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &MarkdownImageLoader::checkHeaders);
     connect(m_reply, &QNetworkReply::readyRead, this, &MarkdownImageLoader::readAvailable);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QUrl>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace Scrivlet {
@@ -53,6 +54,8 @@ private:
 
     QUrl m_url;
     qint64 m_maximumBytes;
+    // The loader's own, so that nothing of a download outlives its window.
+    QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_bytes;
     bool m_done = false;
