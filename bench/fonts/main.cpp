@@ -60,6 +60,7 @@ const char *probe = R"((() => {
   const start = performance.now();
   const now = () => Math.round(performance.now() - start);
   const log = (window.__fontLog = []);
+  const explain = window.__explainFonts === true;
   window.__firstScreen = null;
   const content = document.getElementById('kyv-content');
   const fontOf = (element) => {
@@ -80,6 +81,7 @@ const char *probe = R"((() => {
       any = true;
       const font = fontOf(node.parentElement);
       if (document.fonts.check(font, node.data)) continue;
+      if (!explain) return false;
       const missing = Array.from(node.data).filter((c) => !document.fonts.check(font, c)).join('');
       const code = missing.codePointAt(0);
       const covers = (f) => f.unicodeRange.split(',').some((r) => { const [a, b] = r.trim().slice(2).split('-').map((x) => parseInt(x, 16)); return code >= a && code <= (b ?? a); });
@@ -181,6 +183,11 @@ std::optional<double> firstScreen(const Article &article, ReadingFont font, bool
     BenchWaiting::pause(300);
 
     QWebEnginePage *page = controller->webView()->page();
+    // What the first screen waits for is worked out only when asked: at
+    // every frame it matches the text against every face's ranges, work on
+    // the page's main thread that holds back the faces it waits for.
+    if (qEnvironmentVariableIsSet("PELLARX_BENCH_FACES"))
+        page->runJavaScript(QStringLiteral("window.__explainFonts = true;"));
     page->runJavaScript(QString::fromUtf8(probe));
     controller->render(article.markdown);
     std::optional<double> result;
