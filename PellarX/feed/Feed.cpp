@@ -1,5 +1,7 @@
 #include "Feed.h"
 
+#include <PellarX/model/AppModel.h>
+
 #include <PellarKit/publishing/PublishLanguages.h>
 #include <PellarKit/publishing/Topics.h>
 
@@ -32,18 +34,7 @@ std::optional<QString> requestLanguage(const QString &languageChoice, const QStr
 
 std::vector<XArticle> visible(const std::vector<XArticle> &articles, const std::vector<XBlockedAuthor> &blocked)
 {
-    if (blocked.empty())
-        return articles;
-    QSet<QString> hidden;
-    for (const auto &author : blocked)
-        hidden.insert(author.userId);
-    std::vector<XArticle> shown;
-    shown.reserve(articles.size());
-    for (const auto &article : articles) {
-        if (!hidden.contains(article.authorId))
-            shown.push_back(article);
-    }
-    return shown;
+    return AppModel::visible(articles, blocked);
 }
 
 std::vector<XArticle> featuredRows(const XListing &listing, const std::optional<QString> &topic,

@@ -156,10 +156,15 @@ void AppModel::setToast(const std::optional<Toast> &toast)
 
 std::vector<XArticle> AppModel::visible(const std::vector<XArticle> &articles) const
 {
-    if (m_blocked.empty())
+    return visible(articles, m_blocked);
+}
+
+std::vector<XArticle> AppModel::visible(const std::vector<XArticle> &articles, const std::vector<XBlockedAuthor> &blocked)
+{
+    if (blocked.empty())
         return articles;
     std::set<QString> hidden;
-    for (const auto &entry : m_blocked)
+    for (const auto &entry : blocked)
         hidden.insert(entry.userId);
     std::vector<XArticle> shown;
     shown.reserve(articles.size());

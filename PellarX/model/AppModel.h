@@ -78,6 +78,9 @@ public:
     bool isSignedIn() const { return m_user.has_value(); }
     // The articles not written by a hidden author, in their order.
     std::vector<PellarKit::XArticle> visible(const std::vector<PellarKit::XArticle> &articles) const;
+    // The same for any list of hidden authors.
+    static std::vector<PellarKit::XArticle> visible(const std::vector<PellarKit::XArticle> &articles,
+                                                    const std::vector<PellarKit::XBlockedAuthor> &blocked);
     bool isBlocked(const QString &userId) const;
 
     // Restores the stored session and checks for an update without waiting
