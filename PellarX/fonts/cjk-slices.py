@@ -13,7 +13,9 @@ point order, where an article rarely looks.
 usage: cjk-slices.py FACE.otf OUT-FOLDER NAME
 
 writes OUT-FOLDER/NAME.N.woff2 for every slice and OUT-FOLDER/NAME.slices, one
-line per slice: the file name, a tab, the slice's unicode-range."""
+line per slice: the file name, a tab, the slice's unicode-range, and for the
+slices of the most frequent ideographs (those of everyday modern Mandarin,
+with the punctuation) a tab and "frequent"."""
 import bz2
 import multiprocessing
 import os
@@ -110,7 +112,7 @@ def frequency_order(characters):
 
 
 def slices(characters):
-    """Lists of code points, one per slice, in the order the faces are listed."""
+    """(code points, frequent) per slice, in the order the faces are listed."""
     punctuation = sorted(c for c in characters if inside(c, PUNCTUATION))
     kana = sorted(c for c in characters if inside(c, KANA) and c not in punctuation)
     rest = [c for c in characters if c not in set(punctuation) | set(kana)]
@@ -118,8 +120,8 @@ def slices(characters):
 
     result = []
     first = ideographs[:FIRST]
-    result.append(punctuation + first)
-    result.append(kana)
+    result.append((punctuation + first, True))
+    result.append((kana, False))
     i = len(first)
     while i < len(ideographs):
         size = {0: FREQUENT, 1: COMMON, 2: COMMON}.get(tiers[i], RARE)
@@ -127,9 +129,9 @@ def slices(characters):
         end = i
         while end < len(ideographs) and end - i < size and tiers[end] == tiers[i]:
             end += 1
-        result.append(ideographs[i:end])
+        result.append((ideographs[i:end], tiers[i] == 0))
         i = end
-    return [sorted(s) for s in result if s]
+    return [(sorted(codes), frequent) for codes, frequent in result if codes]
 
 
 def unicode_range(codes):
@@ -183,15 +185,16 @@ def main():
         middle = entry[len(name) + 1:-len(".woff2")]
         if entry.startswith(name + ".") and entry.endswith(".woff2") and middle.isdigit():
             os.remove(os.path.join(folder, entry))
-    jobs = [(source, os.path.join(folder, f"{name}.{n}.woff2"), codes) for n, codes in enumerate(parts)]
+    jobs = [(source, os.path.join(folder, f"{name}.{n}.woff2"), codes) for n, (codes, _) in enumerate(parts)]
     # The build cuts both faces at once, beside its other jobs: two
     # processes each.
     with multiprocessing.Pool(min(2, os.cpu_count() or 1)) as pool:
         pool.map(cut, jobs, chunksize=1)
     listing = os.path.join(folder, name + ".slices")
     with open(listing + ".part", "w", encoding="utf-8") as out:
-        for (_, target, codes) in jobs:
-            out.write(f"{os.path.basename(target)}\t{unicode_range(codes)}\n")
+        for (_, target, codes), (_, frequent) in zip(jobs, parts):
+            tier = "\tfrequent" if frequent else ""
+            out.write(f"{os.path.basename(target)}\t{unicode_range(codes)}{tier}\n")
     os.replace(listing + ".part", listing)
 
 

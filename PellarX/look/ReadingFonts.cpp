@@ -27,7 +27,9 @@ QString fileIn(const QString &directory, const QString &name)
 // The page takes the Chinese serif in slices, each with the unicode-range of
 // its characters, so that it fetches only those its text uses (a whole face
 // is some 24 MB). A face's listing names them: one line per slice, the file
-// name, a tab and the range.
+// name, a tab and the range, then for the slices of the most frequent
+// ideographs a tab and "frequent". Those come marked for preloading, which
+// webFonts() keeps only for pages of Chinese text.
 QList<Scrivlet::MarkdownFont> cjkFaces(const QString &directory)
 {
     QList<Scrivlet::MarkdownFont> faces;
@@ -38,19 +40,21 @@ QList<Scrivlet::MarkdownFont> cjkFaces(const QString &directory)
         if (listing.fileName().isEmpty() || !listing.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
         while (!listing.atEnd()) {
-            const QString line = QString::fromUtf8(listing.readLine()).trimmed();
-            const qsizetype tab = line.indexOf(u'\t');
-            if (tab <= 0)
+            const QStringList fields = QString::fromUtf8(listing.readLine()).trimmed().split(u'\t');
+            if (fields.size() < 2 || fields.at(0).isEmpty())
                 continue;
             // Only a plain file name of this folder, whatever the listing says.
-            const QString file = line.left(tab);
+            const QString &file = fields.at(0);
             if (file.contains(u'/'))
                 continue;
             const QString path = fileIn(directory, file);
-            if (!path.isEmpty())
-                faces.append(Scrivlet::MarkdownFont(family(ReadingFonts::cjkFamily), QUrl::fromLocalFile(path),
-                                                    QString::fromLatin1(weight), QStringLiteral("normal"),
-                                                    line.mid(tab + 1).trimmed()));
+            if (path.isEmpty())
+                continue;
+            Scrivlet::MarkdownFont face(family(ReadingFonts::cjkFamily), QUrl::fromLocalFile(path),
+                                        QString::fromLatin1(weight), QStringLiteral("normal"),
+                                        fields.at(1).trimmed());
+            face.preload = fields.size() > 2 && fields.at(2).trimmed() == u"frequent";
+            faces.append(face);
         }
     }
     return faces;
@@ -84,16 +88,42 @@ QString ReadingFonts::directory()
     return QStringLiteral(PELLARX_FONT_BUILD_DIR);
 }
 
-QList<Scrivlet::MarkdownFont> ReadingFonts::webFonts(ReadingFont font)
+namespace {
+
+// A Chinese page loads the frequent slices of the weights its stacks set in
+// the Chinese serif while it waits for its text, so that a first screen
+// seldom waits for its faces: about 1 MB a weight, which covers nearly all
+// of ordinary text. Pages of other languages fetch only what their text asks
+// for (the Chinese serif is in their stacks for the odd ideograph).
+QList<Scrivlet::MarkdownFont> withPreloads(QList<Scrivlet::MarkdownFont> cjk, ReadingFont font,
+                                           ContentLanguage language)
+{
+    const bool chinese = language == ContentLanguage::zhHans || language == ContentLanguage::zhHant;
+    for (Scrivlet::MarkdownFont &face : cjk) {
+        // `clear` sets Chinese body text in the desktop's sans-serif, and
+        // only the headings in the Chinese serif.
+        const bool used = font == ReadingFont::classic || face.weight != u"400";
+        face.preload = face.preload && chinese && used;
+    }
+    return cjk;
+}
+
+} // namespace
+
+QList<Scrivlet::MarkdownFont> ReadingFonts::webFonts(ReadingFont font, ContentLanguage language)
 {
     static const QList<Scrivlet::MarkdownFont> cjk = cjkFaces(directory());
     static const QList<Scrivlet::MarkdownFont> latin = latinFaces(directory());
-    return font == ReadingFont::clear ? cjk + latin : cjk;
+    auto faces = withPreloads(cjk, font, language);
+    if (font == ReadingFont::clear)
+        faces += latin;
+    return faces;
 }
 
-QList<Scrivlet::MarkdownFont> ReadingFonts::webFonts(ReadingFont font, const QString &directory)
+QList<Scrivlet::MarkdownFont> ReadingFonts::webFonts(ReadingFont font, ContentLanguage language,
+                                                     const QString &directory)
 {
-    auto faces = cjkFaces(directory);
+    auto faces = withPreloads(cjkFaces(directory), font, language);
     if (font == ReadingFont::clear)
         faces += latinFaces(directory);
     return faces;

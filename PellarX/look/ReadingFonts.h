@@ -28,11 +28,14 @@ public:
     // build's own.
     static QString directory();
 
-    // The page's faces, built once from directory(): the slices of the
-    // Chinese serif (regular, then semibold), and for `clear` the Source
-    // Serif 4 subsets after them. Missing files are left out.
-    static QList<Scrivlet::MarkdownFont> webFonts(ReadingFont font);
-    static QList<Scrivlet::MarkdownFont> webFonts(ReadingFont font, const QString &directory);
+    // The faces of a page of text in the language, built once from
+    // directory(): the slices of the Chinese serif (regular, then semibold),
+    // and for `clear` the Source Serif 4 subsets after them. Missing files
+    // are left out. For Chinese text the slices of the most frequent
+    // ideographs are preloaded, in the weights the font sets in that serif.
+    static QList<Scrivlet::MarkdownFont> webFonts(ReadingFont font, ContentLanguage language);
+    static QList<Scrivlet::MarkdownFont> webFonts(ReadingFont font, ContentLanguage language,
+                                                  const QString &directory);
 
     // The Latin subsets of the page's Source Serif 4 faces and their ranges,
     // in the order the faces are listed.

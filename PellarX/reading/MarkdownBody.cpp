@@ -148,7 +148,7 @@ MarkdownRenderOptions MarkdownBody::options(ReadingFont font, double size, Conte
                                             Appearance appearance)
 {
     MarkdownRenderOptions options = baseOptions(ReadingTheme::readingTheme(font, language), size, language, appearance);
-    options.fonts = ReadingFonts::webFonts(font);
+    options.fonts = ReadingFonts::webFonts(font, language);
     return options;
 }
 

@@ -43,6 +43,8 @@ QJsonObject MarkdownFont::fontFaceDescriptor(qsizetype index) const
     };
     if (unicodeRange)
         descriptor.insert(QStringLiteral("unicodeRange"), *unicodeRange);
+    if (preload)
+        descriptor.insert(QStringLiteral("preload"), true);
     return descriptor;
 }
 

@@ -31,6 +31,9 @@ struct MarkdownFont final {
     QString style;
     // Absent: the face covers every character.
     std::optional<QString> unicodeRange;
+    // Loaded as soon as the page's document is created, while it waits for
+    // its first text, rather than when text first asks for it.
+    bool preload = false;
 };
 
 } // namespace Scrivlet

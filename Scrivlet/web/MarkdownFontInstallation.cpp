@@ -43,7 +43,10 @@ QString MarkdownFontInstallation::script(const QList<MarkdownFont> &fonts)
     try {
       var descriptors = { weight: face.weight, style: face.style, display: 'block' };
       if (face.unicodeRange) descriptors.unicodeRange = face.unicodeRange;
-      document.fonts.add(new FontFace(face.family, face.src, descriptors));
+      var added = new FontFace(face.family, face.src, descriptors);
+      document.fonts.add(added);
+      // A face that fails to load is left to the fallback, as when text asks for it.
+      if (face.preload) added.load().catch(function () {});
     } catch (error) {}
   }
 })();

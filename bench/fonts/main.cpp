@@ -5,7 +5,10 @@
 // reader's own options. Every sample is a new render view (a profile and
 // render process of its own), so no face comes from an earlier sample.
 // --whole-faces runs the Chinese serif as whole files, as the page took it
-// before it was sliced.
+// before it was sliced; --no-preload leaves out the Chinese page's preloading
+// of its frequent slices; --at-ready renders as soon as the page is ready,
+// as the reader does on a page it builds for an article, instead of on a
+// page that has been waiting.
 
 #include "../common/Waiting.h"
 
@@ -154,10 +157,20 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
 }
 
 // One sample: milliseconds in the page's clock, or nothing on a failure.
-std::optional<double> firstScreen(const Article &article, ReadingFont font, bool wholeFaces)
+struct Run final {
+    bool wholeFaces = false;
+    bool preload = true;
+    bool atReady = false;
+};
+
+std::optional<double> firstScreen(const Article &article, ReadingFont font, const Run &run)
 {
     Scrivlet::MarkdownRenderOptions options = MarkdownBody::options(font, 16, article.language, Appearance::light);
-    if (wholeFaces) {
+    if (!run.preload) {
+        for (auto &face : options.fonts)
+            face.preload = false;
+    }
+    if (run.wholeFaces) {
         QList<Scrivlet::MarkdownFont> faces = wholeChineseFaces();
         for (const auto &face : options.fonts)
             if (face.family != QString::fromLatin1(ReadingFonts::cjkFamily))
@@ -180,7 +193,8 @@ std::optional<double> firstScreen(const Article &article, ReadingFont font, bool
         return std::nullopt;
     }
     // Untimed: the new page's own start-up settles first.
-    BenchWaiting::pause(300);
+    if (!run.atReady)
+        BenchWaiting::pause(300);
 
     QWebEnginePage *page = controller->webView()->page();
     // What the first screen waits for is worked out only when asked: at
@@ -262,7 +276,10 @@ int main(int argc, char **argv)
     int samples = 5;
     if (const auto at = arguments.indexOf(QStringLiteral("--samples")); at >= 0 && at + 1 < arguments.size())
         samples = std::max(1, arguments.at(at + 1).toInt());
-    const bool wholeFaces = arguments.contains(QStringLiteral("--whole-faces"));
+    Run run;
+    run.wholeFaces = arguments.contains(QStringLiteral("--whole-faces"));
+    run.preload = !arguments.contains(QStringLiteral("--no-preload"));
+    run.atReady = arguments.contains(QStringLiteral("--at-ready"));
 
     const std::optional<QString> latin = fixtureMarkdown(QStringLiteral("art-why-the-sky-is-blue"));
     const std::optional<QString> chinese = fixtureMarkdown(QStringLiteral("art-llm-reading-notes"));
@@ -273,15 +290,16 @@ int main(int argc, char **argv)
     const Article articles[] = {{QStringLiteral("Latin"), *latin, ContentLanguage::en},
                                 {QStringLiteral("Chinese"), *chinese, ContentLanguage::zhHans}};
 
-    std::printf("First screen drawn in its own face, from the render call (ms, median of %d; min)%s\n", samples,
-                wholeFaces ? ", the Chinese serif as whole files" : "");
+    std::printf("First screen drawn in its own face, from the render call (ms, median of %d; min)%s%s%s\n", samples,
+                run.wholeFaces ? ", the Chinese serif as whole files" : "",
+                run.preload ? "" : ", without preloading", run.atReady ? ", rendered as soon as ready" : "");
     std::printf("| font | Latin | Chinese | ratio |\n|---|---|---|---|\n");
     for (const ReadingFont font : {ReadingFont::classic, ReadingFont::clear}) {
         std::vector<double> times[2];
         // One warm-up of each, then the two alternate.
         for (int round = -1; round < samples; ++round) {
             for (int i = 0; i < 2; ++i) {
-                const std::optional<double> ms = firstScreen(articles[i], font, wholeFaces);
+                const std::optional<double> ms = firstScreen(articles[i], font, run);
                 if (!ms) {
                     std::fprintf(stderr, "%s article, %s: no first screen in its face within %d ms\n",
                                  qPrintable(articles[i].name), qPrintable(font.rawValue()), timeoutMs);

@@ -11,9 +11,30 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// The string a page's script leaves in window.__faces, once it is there. Each
+// poll's answer goes to a result of its own, which outlives this call: the
+// answers to polls sent after the first string arrives come in later.
+QString awaitFaces(QWebEnginePage &page)
+{
+    auto json = std::make_shared<QString>();
+    [[maybe_unused]] const bool answered = QTest::qWaitFor(
+        [&] {
+            page.runJavaScript(QStringLiteral("window.__faces"), [json](const QVariant &value) {
+                if (value.typeId() == QMetaType::QString && json->isEmpty())
+                    *json = value.toString();
+            });
+            return !json->isEmpty();
+        },
+        60000);
+    return *json;
+}
 
 // The faces of a reading font as the render page reports them once each was
 // asked to load: family and style to status.
@@ -28,18 +49,8 @@ QJsonObject loadedFaces(QWebEnginePage &page)
     window.__faces = JSON.stringify(result);
   });
 })())"));
-    QString json;
     // An empty answer after the wait fails the caller's checks of the faces.
-    [[maybe_unused]] const bool answered = QTest::qWaitFor(
-        [&] {
-            page.runJavaScript(QStringLiteral("window.__faces"), [&json](const QVariant &value) {
-                if (value.typeId() == QMetaType::QString)
-                    json = value.toString();
-            });
-            return !json.isEmpty();
-        },
-        60000);
-    return QJsonDocument::fromJson(json.toUtf8()).object();
+    return QJsonDocument::fromJson(awaitFaces(page).toUtf8()).object();
 }
 
 // The engine checks every font it is given; this is where a face the build
@@ -48,7 +59,7 @@ QJsonObject loadedFaces(QWebEnginePage &page)
 // characters of each weight.
 TEST(ReadingFontsPage, theRenderPageLoadsTheFacesOfTheClearFont)
 {
-    const auto fonts = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::clear);
+    const auto fonts = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::clear, PellarX::ContentLanguage::en);
     ASSERT_GT(fonts.size(), 14);
     QList<Scrivlet::MarkdownFont> chosen;
     for (qsizetype i = 0; i < fonts.size(); ++i) {
@@ -73,40 +84,44 @@ TEST(ReadingFontsPage, theRenderPageLoadsTheFacesOfTheClearFont)
     EXPECT_TRUE(faces.contains(u"15 Source Serif 4 italic"));
 }
 
-// A Chinese paragraph and heading fetch the few slices their characters are
-// in, not the whole Chinese serif: a small share of its bytes.
+// The statuses of the Chinese serif's faces, in the order of the list, once
+// the page's font set has settled.
+QJsonArray chineseStatuses(QWebEnginePage &page, const QString &html)
+{
+    page.runJavaScript(QStringLiteral(R"((function (html) {
+  window.__faces = null;
+  document.getElementById('kyv-content').innerHTML = html;
+  // The faces the text uses are asked for by the frame that lays it out.
+  requestAnimationFrame(function () {
+    document.fonts.ready.then(function () {
+      window.__faces = JSON.stringify(Array.from(document.fonts)
+        .filter(function (f) { return f.family.replace(/"/g, '') === 'Noto Serif SC'; })
+        .map(function (f) { return f.status; }));
+    });
+  });
+})(%1))")
+                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact))
+                                    .mid(1)
+                                    .chopped(1)));
+    return QJsonDocument::fromJson(awaitFaces(page).toUtf8()).array();
+}
+
+// A Chinese paragraph and heading on a page of another language fetch the
+// few slices their characters are in, not the whole Chinese serif: a small
+// share of its bytes.
 TEST(ReadingFontsPage, chineseTextFetchesOnlyTheSlicesItUses)
 {
-    const auto fonts = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::classic);
+    const auto fonts = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::classic, PellarX::ContentLanguage::en);
     Scrivlet::MarkdownWebView view(Scrivlet::MarkdownRenderPackages::standard(), fonts, false);
     view.resize(800, 600);
     view.show();
     QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
     view.markdownPage()->loadRenderPage();
     ASSERT_TRUE(loaded.wait(60000));
-    view.markdownPage()->runJavaScript(QStringLiteral(R"((function () {
-  window.__faces = null;
-  var content = document.getElementById('kyv-content');
-  content.innerHTML = '<h2 style="font: 600 24px \'Noto Serif SC\'">中文的标题</h2>'
-    + '<p style="font: 400 16px \'Noto Serif SC\'">这是一个很普通的中文段落，我们在这里读书。</p>';
-  document.body.offsetHeight;
-  document.fonts.ready.then(function () {
-    window.__faces = JSON.stringify(Array.from(document.fonts)
-      .filter(function (f) { return f.family.replace(/"/g, '') === 'Noto Serif SC'; })
-      .map(function (f) { return f.status; }));
-  });
-})())"));
-    QString json;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            view.markdownPage()->runJavaScript(QStringLiteral("window.__faces"), [&json](const QVariant &value) {
-                if (value.typeId() == QMetaType::QString)
-                    json = value.toString();
-            });
-            return !json.isEmpty();
-        },
-        60000));
-    const QJsonArray statuses = QJsonDocument::fromJson(json.toUtf8()).array();
+    const QJsonArray statuses = chineseStatuses(
+        *view.markdownPage(), QStringLiteral("<h2 style=\"font: 600 24px 'Noto Serif SC'\">中文的标题</h2>"
+                                             "<p style=\"font: 400 16px 'Noto Serif SC'\">"
+                                             "这是一个很普通的中文段落，我们在这里读书。</p>"));
     ASSERT_EQ(statuses.size(), fonts.size());
     qint64 fetched = 0;
     qint64 all = 0;
@@ -125,6 +140,39 @@ TEST(ReadingFontsPage, chineseTextFetchesOnlyTheSlicesItUses)
     EXPECT_EQ(weights, 2) << "the paragraph's regular and the heading's semibold";
     EXPECT_GT(fetched, 0);
     EXPECT_LT(fetched, all / 20) << fetched << " of " << all << " bytes";
+}
+
+// A page of Chinese text has the frequent slices loaded while it waits, and
+// nothing else; text with a rarer ideograph then fetches just its slice.
+TEST(ReadingFontsPage, aChinesePageHasItsFrequentSlicesBeforeItsText)
+{
+    const auto fonts
+        = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::classic, PellarX::ContentLanguage::zhHans);
+    Scrivlet::MarkdownWebView view(Scrivlet::MarkdownRenderPackages::standard(), fonts, false);
+    view.resize(800, 600);
+    view.show();
+    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
+    view.markdownPage()->loadRenderPage();
+    ASSERT_TRUE(loaded.wait(60000));
+
+    const auto expect = [&](const QJsonArray &statuses, const std::function<bool(qsizetype)> &shouldLoad) {
+        ASSERT_EQ(statuses.size(), fonts.size());
+        for (qsizetype i = 0; i < fonts.size(); ++i)
+            EXPECT_EQ(statuses.at(i).toString(), shouldLoad(i) ? u"loaded" : u"unloaded")
+                << fonts.at(i).url.fileName().toStdString();
+    };
+    expect(chineseStatuses(*view.markdownPage(), QString()), [&](qsizetype i) { return fonts.at(i).preload; });
+
+    // 龘 is among the rarest, outside every frequent slice.
+    qsizetype rare = -1;
+    for (qsizetype i = 0; i < fonts.size() && rare < 0; ++i) {
+        if (fonts.at(i).weight == u"400" && fonts.at(i).unicodeRange->split(QStringLiteral(", ")).contains(u"U+9F98"))
+            rare = i;
+    }
+    ASSERT_GE(rare, 0);
+    expect(chineseStatuses(*view.markdownPage(),
+                           QStringLiteral("<p style=\"font: 400 16px 'Noto Serif SC'\">\u9F98</p>")),
+           [&](qsizetype i) { return fonts.at(i).preload || i == rare; });
 }
 
 } // namespace

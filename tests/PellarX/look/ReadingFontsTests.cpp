@@ -45,7 +45,7 @@ QList<char32_t> codePoints(const QString &range)
 // twelve Latin subsets.
 TEST(ReadingFonts, clearHasTheChineseSlicesThenTwelveLatinSubsets)
 {
-    const auto faces = ReadingFonts::webFonts(ReadingFont::clear);
+    const auto faces = ReadingFonts::webFonts(ReadingFont::clear, ContentLanguage::en);
     const qsizetype cjk = faces.size() - 12;
     ASSERT_GT(cjk, 40) << describe(faces).join(u'\n').toStdString();
     const QList<char32_t> cjkRange = codePoints(Scrivlet::MarkdownFont::cjkRange());
@@ -83,7 +83,7 @@ TEST(ReadingFonts, clearHasTheChineseSlicesThenTwelveLatinSubsets)
     EXPECT_TRUE(faces.at(cjk).unicodeRange->startsWith(u"U+0000-00FF, U+0131"));
     for (const auto &face : faces)
         EXPECT_TRUE(QFile::exists(face.url.toLocalFile())) << face.url.toString().toStdString();
-    EXPECT_EQ(describe(ReadingFonts::webFonts(ReadingFont::classic)), describe(faces.mid(0, cjk)));
+    EXPECT_EQ(describe(ReadingFonts::webFonts(ReadingFont::classic, ContentLanguage::en)), describe(faces.mid(0, cjk)));
 }
 
 // A slice whose file is missing is left out, and so is a line of a listing
@@ -106,13 +106,65 @@ TEST(ReadingFonts, missingFilesAreLeftOut)
     copy.write(lines);
     copy.close();
 
-    const auto classic = ReadingFonts::webFonts(ReadingFont::classic, folder.path());
+    const auto classic = ReadingFonts::webFonts(ReadingFont::classic, ContentLanguage::en, folder.path());
     EXPECT_EQ(describe(classic), QStringList{QStringLiteral("NotoSerifSC-Regular.0.woff2|Noto Serif SC|400|normal")});
-    EXPECT_EQ(ReadingFonts::webFonts(ReadingFont::clear, folder.path()).size(), 2);
+    EXPECT_EQ(ReadingFonts::webFonts(ReadingFont::clear, ContentLanguage::en, folder.path()).size(), 2);
     EXPECT_EQ(ReadingFonts::registerReadingFonts(folder.path()), 1);
     QTemporaryDir empty;
-    EXPECT_TRUE(ReadingFonts::webFonts(ReadingFont::clear, empty.path()).isEmpty());
+    EXPECT_TRUE(ReadingFonts::webFonts(ReadingFont::clear, ContentLanguage::en, empty.path()).isEmpty());
     EXPECT_EQ(ReadingFonts::registerReadingFonts(empty.path()), 0);
+}
+
+struct PreloadCase {
+    ReadingFont font;
+    ContentLanguage language;
+    // Weights of the Chinese serif whose frequent slices are preloaded.
+    QStringList weights;
+};
+
+// A page of Chinese text preloads the slices of the most frequent ideographs
+// (the one of the commonest and the punctuation among them, the rare and the
+// kana not), in the weights its stacks set in the Chinese serif; any other
+// page preloads nothing.
+TEST(ReadingFonts, chinesePagesPreloadTheFrequentSlicesOfTheWeightsTheyUse)
+{
+    const QStringList both{QStringLiteral("400"), QStringLiteral("600 700")};
+    const PreloadCase cases[] = {
+        {ReadingFont::classic, ContentLanguage::zhHans, both},
+        {ReadingFont::classic, ContentLanguage::zhHant, both},
+        {ReadingFont::clear, ContentLanguage::zhHans, {QStringLiteral("600 700")}},
+        {ReadingFont::classic, ContentLanguage::en, {}},
+        {ReadingFont::classic, ContentLanguage::ja, {}},
+        {ReadingFont::clear, ContentLanguage::ko, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString() + (c.font == ReadingFont::clear ? " clear" : " classic"));
+        QHash<QString, qint64> bytes;
+        QHash<QString, QString> commonest; // by weight
+        for (const auto &face : ReadingFonts::webFonts(c.font, c.language)) {
+            if (face.family != u"Noto Serif SC") {
+                EXPECT_FALSE(face.preload) << face.url.fileName().toStdString();
+                continue;
+            }
+            const QList<char32_t> codes = codePoints(*face.unicodeRange);
+            if (codes.contains(U'\u7684'))
+                commonest[face.weight] = face.preload ? QStringLiteral("preloaded") : QStringLiteral("not");
+            const bool rare = codes.contains(U'\u3042') || codes.contains(U'\u9F98');
+            EXPECT_FALSE(rare && face.preload) << "kana or a rare ideograph " << face.url.fileName().toStdString();
+            if (face.preload)
+                bytes[face.weight] += QFileInfo(face.url.toLocalFile()).size();
+        }
+        for (const QString &weight : both) {
+            const bool expected = c.weights.contains(weight);
+            EXPECT_EQ(commonest.value(weight), expected ? u"preloaded" : u"not") << weight.toStdString();
+            if (expected) {
+                EXPECT_GT(bytes.value(weight), 400 * 1024) << weight.toStdString();
+                EXPECT_LT(bytes.value(weight), 2 * 1024 * 1024) << weight.toStdString();
+            } else {
+                EXPECT_EQ(bytes.value(weight), 0) << weight.toStdString();
+            }
+        }
+    }
 }
 
 struct StackCase {

@@ -61,9 +61,21 @@ TEST(FontTests, descriptorPointsAtTheFontSchemeByPosition)
               uR"j(U+F900-FAFF, U+FE30-FE4F, U+FF00-FFEF, U+20000-2FA1F","weight":"400"})j"_s);
 }
 
-TEST(FontTests, equalWhenAllFiveFieldsAre)
+TEST(FontTests, descriptorMarksAFaceToPreload)
+{
+    MarkdownFont preloaded = font(u"a.ttf"_s);
+    preloaded.preload = true;
+    EXPECT_EQ(compact(preloaded.fontFaceDescriptor(2)),
+              uR"j({"family":"Reading Serif","preload":true,"src":"url(\"kyv-font://font/2\")","style":"normal",)j"
+              uR"j("weight":"400"})j"_s);
+}
+
+TEST(FontTests, equalWhenAllFieldsAre)
 {
     EXPECT_EQ(font(u"a.ttf"_s), font(u"a.ttf"_s));
     EXPECT_NE(font(u"a.ttf"_s), font(u"a.ttf"_s, MarkdownFont::cjkRange()));
     EXPECT_NE(font(u"a.ttf"_s), font(u"b.ttf"_s));
+    MarkdownFont preloaded = font(u"a.ttf"_s);
+    preloaded.preload = true;
+    EXPECT_NE(font(u"a.ttf"_s), preloaded);
 }

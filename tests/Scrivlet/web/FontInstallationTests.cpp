@@ -116,3 +116,37 @@ TEST(FontInstallationTests, theRenderPageLoadsEveryFaceAndSkipsOneWhoseFileIsGon
     EXPECT_TRUE(cjk.value(u"range"_s).toString().contains(u"U+4E00-9FFF"_s, Qt::CaseInsensitive));
     EXPECT_EQ(faces.value(u"Test Gone"_s).toObject().value(u"status"_s).toString(), u"error"_s);
 }
+
+// A face marked to preload is loaded by the time the page has loaded, with
+// no text asking for it; the others wait for text that uses them. One whose
+// file is gone fails quietly and leaves the page as it was.
+TEST(FontInstallationTests, aPreloadedFaceLoadsBeforeAnyTextAsksForIt)
+{
+    QTemporaryDir folder;
+    QList<MarkdownFont> fonts{
+        face(u"Test Early"_s, copyTestFont(folder, u"early.ttf"_s)),
+        face(u"Test Late"_s, copyTestFont(folder, u"late.ttf"_s)),
+        face(u"Test Gone"_s, copyTestFont(folder, u"gone.ttf"_s)),
+    };
+    fonts[0].preload = true;
+    fonts[2].preload = true;
+    ASSERT_TRUE(QFile::remove(fonts[2].url.toLocalFile()));
+    MarkdownWebView view(MarkdownRenderPackages::standard(), fonts, true);
+    view.markdownPage()->loadRenderPage();
+    ASSERT_TRUE(waitForLoad(*view.markdownPage()));
+
+    const QJsonObject statuses = awaitObject(*view.markdownPage(), uR"((function () {
+  var faces = Array.from(document.fonts).filter(function (f) { return /^"?Test /.test(f.family); });
+  var early = faces.filter(function (f) { return /Early/.test(f.family); })[0];
+  var gone = faces.filter(function (f) { return /Gone/.test(f.family); })[0];
+  // Waits on the preloads only; asking any face to load would load it.
+  return Promise.allSettled([early.loaded, gone.loaded]).then(function () {
+    var result = {};
+    faces.forEach(function (f) { result[f.family.replace(/"/g, '')] = f.status; });
+    return result;
+  });
+})())"_s);
+    EXPECT_EQ(statuses.value(u"Test Early"_s).toString(), u"loaded"_s);
+    EXPECT_EQ(statuses.value(u"Test Late"_s).toString(), u"unloaded"_s);
+    EXPECT_EQ(statuses.value(u"Test Gone"_s).toString(), u"error"_s);
+}
