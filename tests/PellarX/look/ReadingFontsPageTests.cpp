@@ -106,6 +106,16 @@ QJsonArray chineseStatuses(QWebEnginePage &page, const QString &html)
     return QJsonDocument::fromJson(awaitFaces(page).toUtf8()).array();
 }
 
+// Shows the view and loads its render page; whether the load succeeded.
+bool showRenderPage(Scrivlet::MarkdownWebView &view)
+{
+    view.resize(800, 600);
+    view.show();
+    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
+    view.markdownPage()->loadRenderPage();
+    return loaded.wait(60000) && loaded.first().first().toBool();
+}
+
 // A Chinese paragraph and heading on a page of another language fetch the
 // few slices their characters are in, not the whole Chinese serif: a small
 // share of its bytes.
@@ -113,11 +123,7 @@ TEST(ReadingFontsPage, chineseTextFetchesOnlyTheSlicesItUses)
 {
     const auto fonts = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::classic, PellarX::ContentLanguage::en);
     Scrivlet::MarkdownWebView view(Scrivlet::MarkdownRenderPackages::standard(), fonts, false);
-    view.resize(800, 600);
-    view.show();
-    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
-    view.markdownPage()->loadRenderPage();
-    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_TRUE(showRenderPage(view));
     const QJsonArray statuses = chineseStatuses(
         *view.markdownPage(), QStringLiteral("<h2 style=\"font: 600 24px 'Noto Serif SC'\">中文的标题</h2>"
                                              "<p style=\"font: 400 16px 'Noto Serif SC'\">"
@@ -149,11 +155,7 @@ TEST(ReadingFontsPage, aChinesePageHasItsFrequentSlicesBeforeItsText)
     const auto fonts
         = PellarX::ReadingFonts::webFonts(PellarX::ReadingFont::classic, PellarX::ContentLanguage::zhHans);
     Scrivlet::MarkdownWebView view(Scrivlet::MarkdownRenderPackages::standard(), fonts, false);
-    view.resize(800, 600);
-    view.show();
-    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
-    view.markdownPage()->loadRenderPage();
-    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_TRUE(showRenderPage(view));
 
     const auto expect = [&](const QJsonArray &statuses, const std::function<bool(qsizetype)> &shouldLoad) {
         ASSERT_EQ(statuses.size(), fonts.size());
