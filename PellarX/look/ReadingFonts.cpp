@@ -76,20 +76,6 @@ QList<Scrivlet::MarkdownFont> latinFaces(const QString &directory)
     return faces;
 }
 
-} // namespace
-
-QString ReadingFonts::directory()
-{
-    // Installed: <prefix>/bin/pellarx next to <prefix>/share/pellarx/fonts.
-    const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral("../") + QStringLiteral(PELLARX_FONT_INSTALL_DIR));
-    if (QFileInfo(installed).isDir())
-        return QDir(installed).canonicalPath();
-    return QStringLiteral(PELLARX_FONT_BUILD_DIR);
-}
-
-namespace {
-
 // A Chinese page loads the frequent slices of the weights its stacks set in
 // the Chinese serif while it waits for its text, so that a first screen
 // seldom waits for its faces: about 1 MB a weight, which covers nearly all
@@ -109,6 +95,16 @@ QList<Scrivlet::MarkdownFont> withPreloads(QList<Scrivlet::MarkdownFont> cjk, Re
 }
 
 } // namespace
+
+QString ReadingFonts::directory()
+{
+    // Installed: <prefix>/bin/pellarx next to <prefix>/share/pellarx/fonts.
+    const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral("../") + QStringLiteral(PELLARX_FONT_INSTALL_DIR));
+    if (QFileInfo(installed).isDir())
+        return QDir(installed).canonicalPath();
+    return QStringLiteral(PELLARX_FONT_BUILD_DIR);
+}
 
 QList<Scrivlet::MarkdownFont> ReadingFonts::webFonts(ReadingFont font, ContentLanguage language)
 {
