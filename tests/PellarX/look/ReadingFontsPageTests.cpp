@@ -91,7 +91,9 @@ QJsonArray chineseStatuses(QWebEnginePage &page, const QString &html)
     page.runJavaScript(QStringLiteral(R"((function (html) {
   window.__faces = null;
   document.getElementById('kyv-content').innerHTML = html;
-  // The faces the text uses are asked for by the frame that lays it out.
+  // Laying the text out asks for the faces it uses; the font set is read
+  // a frame later.
+  document.body.offsetHeight;
   requestAnimationFrame(function () {
     document.fonts.ready.then(function () {
       window.__faces = JSON.stringify(Array.from(document.fonts)
