@@ -10,6 +10,7 @@
 // as the reader does on a page it builds for an article, instead of on a
 // page that has been waiting.
 
+#include "../common/Samples.h"
 #include "../common/Waiting.h"
 
 #include <PellarX/browsersignin/UrlSchemes.h>
@@ -43,6 +44,9 @@
 #include <unistd.h>
 
 using namespace PellarX;
+
+using BenchSamples::Summary;
+using BenchSamples::summarise;
 
 namespace {
 
@@ -246,19 +250,6 @@ std::optional<double> firstScreen(const Article &article, ReadingFont font, cons
         return std::nullopt;
     }
     return result;
-}
-
-struct Summary final {
-    double median = 0;
-    double min = 0;
-};
-
-Summary summarise(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    return {median, samples.front()};
 }
 
 } // namespace

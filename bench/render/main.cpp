@@ -8,6 +8,7 @@
 // empty document against the same chunks appended to the 200 KB article.
 
 #include "../common/FloorSnapshot.h"
+#include "../common/Samples.h"
 #include "BenchDocument.h"
 #include "EventWait.h"
 
@@ -47,6 +48,9 @@ using namespace Scrivlet;
 using Clock = std::chrono::steady_clock;
 using ScrivletBench::EventWait;
 
+using BenchSamples::Summary;
+using BenchSamples::summarise;
+
 namespace {
 
 constexpr int viewWidth = 900;
@@ -70,19 +74,6 @@ public:
 double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-struct Summary final {
-    double median;
-    double min;
-};
-
-Summary summarise(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const std::size_t n = samples.size();
-    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-    return {median, samples.front()};
 }
 
 // As the reader shows an article: light, the system theme, no extensions,
