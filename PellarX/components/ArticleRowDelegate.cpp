@@ -2,6 +2,7 @@
 
 #include "ArticleListModel.h"
 #include "OnSelectedRow.h"
+#include "RowRelayout.h"
 
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
@@ -24,12 +25,7 @@ ArticleRowDelegate::ArticleRowDelegate(QObject *parent, ReadingSettings *setting
     , m_settings(settings ? *settings : ReadingSettings::shared())
 {
     // Another face or appearance changes every row's height or colours.
-    const auto relayout = [this] {
-        if (auto *view = qobject_cast<QAbstractItemView *>(this->parent())) {
-            view->doItemsLayout();
-            view->viewport()->update();
-        }
-    };
+    const auto relayout = [this] { relayoutRowsOf(*this); };
     connect(&m_settings, &ReadingSettings::readingFontChanged, this, relayout);
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, relayout);
 }

@@ -2,8 +2,7 @@
 
 #include "SheetWindow.h"
 
-#include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/Palette.h>
+#include <PellarX/look/ButtonStyle.h>
 
 #include <PellarKit/localization/L10n.h>
 
@@ -54,11 +53,8 @@ void ConfirmationAlert::setConfirmation(std::optional<Confirmation> confirmation
     auto *confirm = box->addButton(
         m_confirmation->confirm, m_confirmation->destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmationConfirm"));
-    if (m_confirmation->destructive) {
-        QPalette palette = confirm->palette();
-        palette.setColor(QPalette::ButtonText, resolved(Palette::error(), DesktopAppearance::shared().appearance()));
-        confirm->setPalette(palette);
-    }
+    if (m_confirmation->destructive)
+        ButtonStyle::markDestructive(*confirm);
     // Return answers Cancel: the confirmed action may be destructive, so it
     // takes a deliberate press.
     box->setDefaultButton(cancel);

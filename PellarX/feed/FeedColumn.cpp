@@ -127,19 +127,12 @@ FeedColumn::FeedColumn(AppModel &model, FeedController &feed, std::function<QStr
     connect(&m_feed, &FeedController::changed, this, &FeedColumn::sync);
     connect(&m_model, &AppModel::blockedChanged, this, &FeedColumn::sync);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (m_syncingSelection || !current.isValid())
-            return;
-        const auto id = current.data(FeedListModel::IdRole);
-        if (id.isValid())
-            m_feed.setSelected(id.toString());
+        if (!m_syncingSelection && current.isValid())
+            selectRow(current);
     });
     // The open article may have no row (its author hidden) while another row
     // is current: a click on that row selects it all the same.
-    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        const auto id = index.data(FeedListModel::IdRole);
-        if (id.isValid())
-            m_feed.setSelected(id.toString());
-    });
+    connect(m_list, &QAbstractItemView::clicked, this, &FeedColumn::selectRow);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedColumn::askForMoreWhenVisible);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [this] { QTimer::singleShot(0, this, &FeedColumn::askForMoreWhenVisible); });
@@ -230,6 +223,13 @@ void FeedColumn::sync()
     } else {
         m_states->setCurrentWidget(m_loading);
     }
+}
+
+void FeedColumn::selectRow(const QModelIndex &index)
+{
+    const auto id = index.data(FeedListModel::IdRole);
+    if (id.isValid())
+        m_feed.setSelected(id.toString());
 }
 
 void FeedColumn::syncSelection()

@@ -43,6 +43,8 @@ protected:
 private:
     void sync();
     void syncSelection();
+    // Opens the article of a row; rows of other kinds do nothing.
+    void selectRow(const QModelIndex &index);
     void retranslate();
     void repaintColours();
     void askForMoreWhenVisible();

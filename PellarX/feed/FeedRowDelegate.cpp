@@ -4,6 +4,7 @@
 
 #include <PellarX/components/ArticleRow.h>
 #include <PellarX/components/OnSelectedRow.h>
+#include <PellarX/components/RowRelayout.h>
 #include <PellarX/components/TextLines.h>
 #include <PellarX/look/DesktopAppearance.h>
 #include <PellarX/look/Palette.h>
@@ -90,12 +91,8 @@ FeedRowDelegate::FeedRowDelegate(const FeedListModel &model, Context context, QO
 {
     // Another reading face wraps the titles anew: the list places its rows
     // again, or they would keep the heights of the old face.
-    connect(&ReadingSettings::shared(), &ReadingSettings::readingFontChanged, this, [this] {
-        if (auto *view = qobject_cast<QAbstractItemView *>(this->parent())) {
-            view->doItemsLayout();
-            view->viewport()->update();
-        }
-    });
+    connect(&ReadingSettings::shared(), &ReadingSettings::readingFontChanged, this,
+            [this] { relayoutRowsOf(*this); });
 }
 
 QSize FeedRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

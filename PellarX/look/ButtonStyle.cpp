@@ -43,6 +43,13 @@ void ButtonStyle::apply(QPushButton &button, Role role)
                      [target = &button] { target->update(); });
 }
 
+void ButtonStyle::markDestructive(QPushButton &button)
+{
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, resolved(Palette::error(), DesktopAppearance::shared().appearance()));
+    button.setPalette(palette);
+}
+
 double ButtonStyle::opacity(Role role, bool enabled, bool pressed)
 {
     if (!enabled && role == Role::primary)

@@ -24,6 +24,9 @@ public:
     static void apply(QPushButton &button, Role role);
 
     static double opacity(Role role, bool enabled, bool pressed);
+    // Any button whose action destroys something: its label in the error
+    // colour of the appearance shown now.
+    static void markDestructive(QPushButton &button);
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;

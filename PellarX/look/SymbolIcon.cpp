@@ -28,6 +28,22 @@ QPixmap render(const QString &symbol, QSize pixels, const QColor &colour)
     return result;
 }
 
+// Rows, tabs and buttons ask for the same few drawings at every paint and
+// every change of state: each is drawn once, at its colour, size and ratio.
+QPixmap cached(const QString &symbol, QSize pixels, const QColor &colour, qreal ratio)
+{
+    static QHash<QString, QPixmap> drawings;
+    const QString key = symbol + u'|' + colour.name(QColor::HexArgb) + u'|' + QString::number(pixels.width()) + u'x'
+        + QString::number(pixels.height()) + u'|' + QString::number(ratio);
+    auto it = drawings.constFind(key);
+    if (it == drawings.cend()) {
+        QPixmap drawing = render(symbol, pixels, colour);
+        drawing.setDevicePixelRatio(ratio);
+        it = drawings.insert(key, drawing);
+    }
+    return *it;
+}
+
 class SymbolEngine final : public QIconEngine {
 public:
     SymbolEngine(QString symbol, QColor colour)
@@ -58,9 +74,7 @@ private:
         QColor colour = m_colour;
         if (mode == QIcon::Disabled)
             colour.setAlphaF(colour.alphaF() * 0.45);
-        QPixmap result = render(m_symbol, pixels, colour);
-        result.setDevicePixelRatio(ratio);
-        return result;
+        return cached(m_symbol, pixels, colour, ratio);
     }
 
     QString m_symbol;
@@ -76,22 +90,13 @@ bool exists(const QString &symbol) { return !symbol.isEmpty() && QFile::exists(r
 QPixmap pixmap(const QString &symbol, int size, const QColor &colour, qreal devicePixelRatio)
 {
     const int pixels = qRound(size * devicePixelRatio);
-    QPixmap result = render(symbol, QSize(pixels, pixels), colour);
-    result.setDevicePixelRatio(devicePixelRatio);
-    return result;
+    return cached(symbol, QSize(pixels, pixels), colour, devicePixelRatio);
 }
 
 void paint(QPainter &painter, const QString &symbol, const QRect &rect, const QColor &colour)
 {
-    // Painted rows ask again and again: keep what was drawn.
-    static QHash<QString, QPixmap> cache;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QString key = symbol + u'|' + colour.name(QColor::HexArgb) + u'|' + QString::number(rect.width()) + u'|'
-        + QString::number(ratio);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, pixmap(symbol, rect.width(), colour, ratio));
-    painter.drawPixmap(rect.topLeft(), *it);
+    painter.drawPixmap(rect.topLeft(), pixmap(symbol, rect.width(), colour, ratio));
 }
 
 QIcon icon(const QString &symbol, const QColor &colour) { return QIcon(new SymbolEngine(symbol, colour)); }

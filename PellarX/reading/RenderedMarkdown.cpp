@@ -357,9 +357,8 @@ std::pair<int, int> RenderedMarkdown::visibleRange() const
 {
     if (!m_viewport)
         return {0, height()};
-    const QWidget *viewport = m_viewport;
-    const int top = -mapTo(viewport, QPoint(0, 0)).y();
-    return {std::clamp(top, 0, height()), std::clamp(top + viewport->height(), 0, height())};
+    const int top = viewTop();
+    return {std::clamp(top, 0, height()), std::clamp(top + m_viewport->height(), 0, height())};
 }
 
 int RenderedMarkdown::tileHeight() const

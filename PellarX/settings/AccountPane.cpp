@@ -7,6 +7,7 @@
 #include <PellarX/components/ConfirmationAlert.h>
 #include <PellarX/components/TextPrompt.h>
 #include <PellarX/components/TextPromptModifier.h>
+#include <PellarX/look/ButtonStyle.h>
 #include <PellarX/model/AppModel.h>
 
 #include <PellarKit/client/TokenStore.h>
@@ -227,7 +228,7 @@ void AccountPane::sync()
         m_articlesCaption->setText(L("pellarx.me.articles.hint"));
         m_signOut->setText(L("nav.signout"));
         m_delete->setText(L("settings.delete"));
-        SettingsLook::styleAsDestructive(*m_delete);
+        ButtonStyle::markDestructive(*m_delete);
     }
     reload();
 }

@@ -44,10 +44,4 @@ inline void styleAsLink(QPushButton &button)
                                   resolved(Palette::ink(), appearance).name()));
 }
 
-// A button whose action destroys something: its label in the error colour.
-inline void styleAsDestructive(QPushButton &button)
-{
-    colour(button, Palette::error(), QPalette::ButtonText);
-}
-
 } // namespace PellarX::SettingsLook
