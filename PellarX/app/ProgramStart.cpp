@@ -1,6 +1,8 @@
 #include "ProgramStart.h"
 
 #include <PellarX/browsersignin/UrlSchemes.h>
+#include <PellarX/look/IndicatorStyle.h>
+#include <PellarX/look/ScrollBarStyle.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -31,5 +33,7 @@ void describeProgram()
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.ardenwick.PellarX"),
                                                  QIcon(QStringLiteral(":/pellarx/marks/AppMark.png"))));
 }
+
+void styleProgram() { QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle)); }
 
 } // namespace PellarX

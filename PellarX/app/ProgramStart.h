@@ -13,4 +13,8 @@ void prepareProgram();
 // window icon.
 void describeProgram();
 
+// Once the application object exists: scroll bars and indicators drawn as
+// the reader draws them.
+void styleProgram();
+
 } // namespace PellarX

@@ -1,6 +1,7 @@
 #include "ReaderApp.h"
 
 #include "LanguageWatcher.h"
+#include "ProgramStart.h"
 
 #include <PellarX/account/LegalView.h>
 #include <PellarX/account/SignInSheet.h>
@@ -8,10 +9,8 @@
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/MainWindow.h>
 #include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/IndicatorStyle.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/ReadingFonts.h>
-#include <PellarX/look/ScrollBarStyle.h>
 #include <PellarX/model/AppModel.h>
 #include <PellarX/reading/ArticleView.h>
 #include <PellarX/reading/AuthorView.h>
@@ -61,7 +60,7 @@ ReaderApp::ReaderApp(const PellarKit::ServerEnvironment &environment)
         = [] { QApplication::setPalette(Palette::qtPalette(DesktopAppearance::shared().appearance())); };
     connect(&DesktopAppearance::shared(), &DesktopAppearance::appearanceChanged, this, applyPalette);
     applyPalette();
-    QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle));
+    styleProgram();
     // Articles opened one after another share one render page.
     ReadyRenderView::shared().setEnabled(true);
 }

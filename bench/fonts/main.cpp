@@ -13,7 +13,7 @@
 #include "../common/Samples.h"
 #include "../common/Waiting.h"
 
-#include <PellarX/browsersignin/UrlSchemes.h>
+#include <PellarX/app/ProgramStart.h>
 #include <PellarX/look/ContentLanguage.h>
 #include <PellarX/look/ReadingFont.h>
 #include <PellarX/look/ReadingFonts.h>
@@ -40,8 +40,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace PellarX;
 
@@ -256,10 +254,7 @@ std::optional<double> firstScreen(const Article &article, ReadingFont font, cons
 
 int main(int argc, char **argv)
 {
-    registerUrlSchemes();
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareProgram();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
 

@@ -11,13 +11,12 @@
 #include "../common/FloorSnapshot.h"
 #include "../common/Waiting.h"
 
+#include <PellarX/app/ProgramStart.h>
 #include <PellarX/app/ReaderApp.h>
-#include <PellarX/browsersignin/UrlSchemes.h>
 #include <PellarX/feed/FeedController.h>
 #include <PellarX/feed/MainWindow.h>
 #include <PellarX/look/ContentLanguage.h>
 #include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/IndicatorStyle.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/ReadingFonts.h>
 #include <PellarX/model/AppModel.h>
@@ -41,7 +40,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -386,7 +384,7 @@ int childMemoryFloor(const QString &folder)
 int childShots(const QString &base, const QString &folder)
 {
     ReadingFonts::registerReadingFonts();
-    QApplication::setStyle(new IndicatorStyle);
+    styleProgram();
     AppModel model(environment(base));
     struct Shot {
         const char *name;
@@ -481,13 +479,9 @@ QString runChild(QStringList arguments)
 
 int main(int argc, char **argv)
 {
-    registerUrlSchemes();
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareProgram();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     const QStringList arguments = app.arguments();
     const auto value = [&](const QString &name) {
         const auto at = arguments.indexOf(name);

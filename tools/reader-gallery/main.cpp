@@ -7,6 +7,7 @@
 #include <PellarX/components/ArticleListModel.h>
 #include <PellarX/components/ArticleRowDelegate.h>
 #include <PellarX/components/ListHeading.h>
+#include <PellarX/app/ProgramStart.h>
 #include <PellarX/components/NothingOpen.h>
 #include <PellarX/components/ProblemView.h>
 #include <PellarX/components/SkeletonLines.h>
@@ -16,10 +17,8 @@
 #include <PellarX/components/ToastHost.h>
 #include <PellarX/look/ButtonStyle.h>
 #include <PellarX/look/DesktopAppearance.h>
-#include <PellarX/look/IndicatorStyle.h>
 #include <PellarX/look/Palette.h>
 #include <PellarX/look/ReadingFonts.h>
-#include <PellarX/look/ScrollBarStyle.h>
 #include <PellarX/look/SymbolIcon.h>
 
 #include <PellarKit/client/APIError.h>
@@ -145,8 +144,7 @@ int main(int argc, char **argv)
     if (parser.isSet(appearanceOption))
         desktop.setOverride(parser.value(appearanceOption) == u"dark" ? Appearance::dark : Appearance::light);
     QApplication::setPalette(Palette::qtPalette(desktop.appearance()));
-    // Scroll bars and indicators as the reader draws them.
-    QApplication::setStyle(new ScrollBarStyle(new IndicatorStyle));
+    styleProgram();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Pellar X gallery"));
