@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +17,9 @@
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 #include <signal.h>
 
@@ -100,18 +104,24 @@ int loadAndGetErrorCode(QWebEnginePage &page, const QUrl &url)
 
 QVariant evaluate(QWebEnginePage &page, const QString &script)
 {
+    // The answer has a home of its own: one that comes after the wait gave
+    // up writes nowhere it should not.
+    struct Answer {
+        std::optional<QVariant> value;
+        QPointer<QEventLoop> loop;
+    };
     QEventLoop loop;
-    QVariant result;
-    bool done = false;
-    page.runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-        loop.quit();
+    auto answer = std::make_shared<Answer>();
+    answer->loop = &loop;
+    page.runJavaScript(script, [answer](const QVariant &value) {
+        answer->value = value;
+        if (answer->loop)
+            answer->loop->quit();
     });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!done)
+    if (!answer->value)
         loop.exec();
-    return result;
+    return answer->value.value_or(QVariant());
 }
 
 bool waitForFrames(QWebEnginePage &page)

@@ -1,4 +1,5 @@
 #include "support/ModelTestSupport.h"
+#include "support/PageScript.h"
 
 #include <PellarX/account/LegalView.h>
 #include <PellarX/model/AppModel.h>
@@ -163,10 +164,9 @@ TEST_F(LegalViewFlow, thePrivacyPolicyTakesTheDocumentOptionsAndLeavesItsAddress
     QString links;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            page->runJavaScript(QStringLiteral("document.body.innerText.includes('privacy@pellar.example')"
-                                               " ? String(document.querySelectorAll('a').length) : ''"),
-                                [&links](const QVariant &result) { links = result.toString(); });
-            QTest::qWait(50);
+            links = PellarXTest::evaluate(*page, QStringLiteral("document.body.innerText.includes('privacy@pellar.example')"
+                                                                " ? String(document.querySelectorAll('a').length) : ''"))
+                        .toString();
             return !links.isEmpty();
         },
         20000));

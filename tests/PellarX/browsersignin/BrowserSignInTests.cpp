@@ -233,15 +233,10 @@ document.body.appendChild(a); }</script>
     QPointer<SignInWindow> window = openWindow();
     ASSERT_TRUE(window);
     QPointer<QWebEnginePage> shown = window->view()->page();
-    bool loaded = false;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (!shown)
-                return true;
-            shown->runJavaScript(QStringLiteral("!!document.getElementById('cancel')"),
-                                 [&loaded](const QVariant &result) { loaded = result.toBool(); });
-            QTest::qWait(50);
-            return loaded;
+            return !shown
+                || PellarXTest::evaluate(*shown, QStringLiteral("!!document.getElementById('cancel')")).toBool();
         },
         20000));
     ASSERT_TRUE(window && !signIn.finished()) << "a load of the callback address ended the sign-in";

@@ -36,6 +36,14 @@ QString awaitFaces(QWebEnginePage &page)
     return *json;
 }
 
+// Loads the view's render page; whether the load succeeded.
+bool loadRenderPage(Scrivlet::MarkdownWebView &view)
+{
+    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
+    view.markdownPage()->loadRenderPage();
+    return loaded.wait(60000) && loaded.first().first().toBool();
+}
+
 // The faces of a reading font as the render page reports them once each was
 // asked to load: family and style to status.
 QJsonObject loadedFaces(QWebEnginePage &page)
@@ -71,10 +79,7 @@ TEST(ReadingFontsPage, theRenderPageLoadsTheFacesOfTheClearFont)
     }
     ASSERT_EQ(chosen.size(), 16);
     Scrivlet::MarkdownWebView view(Scrivlet::MarkdownRenderPackages::standard(), chosen, false);
-    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
-    view.markdownPage()->loadRenderPage();
-    ASSERT_TRUE(loaded.wait(60000));
-    ASSERT_TRUE(loaded.first().first().toBool());
+    ASSERT_TRUE(loadRenderPage(view));
 
     const QJsonObject faces = loadedFaces(*view.markdownPage());
     ASSERT_EQ(faces.size(), chosen.size()) << QJsonDocument(faces).toJson().toStdString();
@@ -113,9 +118,7 @@ bool showRenderPage(Scrivlet::MarkdownWebView &view)
 {
     view.resize(800, 600);
     view.show();
-    QSignalSpy loaded(view.markdownPage(), &QWebEnginePage::loadFinished);
-    view.markdownPage()->loadRenderPage();
-    return loaded.wait(60000) && loaded.first().first().toBool();
+    return loadRenderPage(view);
 }
 
 // A Chinese paragraph and heading on a page of another language fetch the

@@ -292,15 +292,13 @@ TEST_F(RenderedMarkdownPage, aNewThemeSizeOrFontKeepsTheBlockAtTheTopOfTheView)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.bar().maximum() > page.body->rendered().height(); }, 10000));
     page.bar().setValue(300 + page.body->rendered().height() * 6 / 10);
     ASSERT_TRUE(page.settled());
+    // The answer has a home of its own: one that comes after the wait
+    // writes nowhere it should not.
     const auto placeNow = [&page] {
-        std::optional<RenderedMarkdown::Place> place;
-        bool answered = false;
-        page.body->rendered().readPlace([&](std::optional<RenderedMarkdown::Place> found) {
-            place = found;
-            answered = true;
-        });
-        (void)QTest::qWaitFor([&] { return answered; }, 10000);
-        return place;
+        auto answer = std::make_shared<std::optional<std::optional<RenderedMarkdown::Place>>>();
+        page.body->rendered().readPlace([answer](std::optional<RenderedMarkdown::Place> found) { *answer = found; });
+        (void)QTest::qWaitFor([&] { return answer->has_value(); }, 10000);
+        return answer->value_or(std::nullopt);
     };
     const auto before = placeNow();
     ASSERT_TRUE(before);

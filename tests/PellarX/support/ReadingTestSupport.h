@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PageScript.h"
 #include "support/SampleServiceSupport.h"
 
 #include <support/Await.h>
@@ -49,15 +50,5 @@ protected:
 private:
     static inline PellarTest::SampleService *s_service = nullptr;
 };
-
-// A script's value in the page, in the isolated world of the host's scripts.
-inline QVariant evaluate(QWebEnginePage &page, const QString &script, int ms = 10000)
-{
-    auto result = std::make_shared<std::optional<QVariant>>();
-    page.runJavaScript(script, 1, [result](const QVariant &value) { *result = value; });
-    if (!QTest::qWaitFor([&] { return result->has_value(); }, ms))
-        return {};
-    return **result;
-}
 
 } // namespace PellarXTest

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "support/PageScript.h"
+
 #include <PellarX/browsersignin/SignInWindow.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QVariant>
@@ -31,14 +34,10 @@ inline PellarX::SignInWindow *openWindow()
 // Whether the window's start page came to show the button in time.
 inline bool waitForButton(PellarX::SignInWindow *window, const QString &button)
 {
-    auto *page = window->view()->page();
-    bool ready = false;
+    QPointer<QWebEnginePage> page = window->view()->page();
     return QTest::qWaitFor(
         [&] {
-            page->runJavaScript(QStringLiteral("!!document.getElementById('%1')").arg(button),
-                                [&ready](const QVariant &result) { ready = result.toBool(); });
-            QTest::qWait(50);
-            return ready;
+            return page && evaluate(*page, QStringLiteral("!!document.getElementById('%1')").arg(button)).toBool();
         },
         20000);
 }
