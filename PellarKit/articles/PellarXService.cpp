@@ -45,12 +45,7 @@ struct BlockedList {
 };
 
 // The reads that signed-out readers make as well.
-APIClient::RequestOptions publicCall()
-{
-    APIClient::RequestOptions options;
-    options.signInOptional = true;
-    return options;
-}
+APIClient::RequestOptions publicCall() { return APIClient::RequestOptions::withSignInOptional(); }
 
 } // namespace
 
@@ -90,7 +85,7 @@ QCoro::Task<XListing> PellarXService::listing(std::optional<QString> language, s
                                               std::optional<QString> cursor, std::stop_token stop) const
 {
     const QString path = listingPath(language, topic, cursor);
-    auto reply = co_await m_client->pagedRequest<Listed>(path, std::move(stop), true);
+    auto reply = co_await m_client->pagedRequest<Listed>(path, std::move(stop), publicCall());
     XListing listing{std::move(reply.payload.items),
                      std::move(reply.payload.language),
                      std::move(reply.payload.missed),
@@ -110,7 +105,7 @@ QCoro::Task<XArticleDetail> PellarXService::article(QString id, std::stop_token 
 QCoro::Task<XAuthorPage> PellarXService::author(QString id, std::optional<QString> cursor, std::stop_token stop) const
 {
     const QString path = authorPath(id, cursor);
-    auto reply = co_await m_client->pagedRequest<AuthorPayload>(path, std::move(stop), true);
+    auto reply = co_await m_client->pagedRequest<AuthorPayload>(path, std::move(stop), publicCall());
     XAuthorPage page{std::move(reply.payload.author), std::move(reply.payload.items), std::move(reply.nextCursor),
                      reply.hasMore};
     co_return page;

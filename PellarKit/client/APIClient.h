@@ -78,6 +78,14 @@ public:
         // The call answers signed-out readers too (public articles, the
         // release record): a 401 for the token it carried is not its end.
         bool signInOptional = false;
+
+        // The options of such a call, with nothing else set.
+        static RequestOptions withSignInOptional()
+        {
+            RequestOptions options;
+            options.signInOptional = true;
+            return options;
+        }
     };
 
     // A built request, before it is sent.
@@ -158,9 +166,9 @@ public:
 
     template <typename T>
     QCoro::Task<Envelopes::PagedPayload<T>> pagedRequest(QString path, std::stop_token stop = {},
-                                                         bool signInOptional = false) const
+                                                         RequestOptions options = {}) const
     {
-        return pagedRequestOn<T>(m_state, std::move(path), std::move(stop), signInOptional);
+        return pagedRequestOn<T>(m_state, std::move(path), std::move(stop), std::move(options));
     }
 
     // GET of an absolute http or https address with no service headers at
@@ -220,10 +228,8 @@ private:
 
     template <typename T>
     static QCoro::Task<Envelopes::PagedPayload<T>> pagedRequestOn(StateRef state, QString path, std::stop_token stop,
-                                                                  bool signInOptional)
+                                                                  RequestOptions options)
     {
-        RequestOptions options;
-        options.signInOptional = signInOptional;
         auto prepared = prepare(*state, QString::fromLatin1("GET"), path, options);
         auto reply = co_await sendOn(state, std::move(prepared), false, std::move(stop));
         co_return Envelopes::pagedPayload<T>(reply.body);

@@ -1,6 +1,7 @@
 #include "NoteText.h"
 
 #include "ExportNames.h"
+#include "SpacesAndTabs.h"
 
 #include <PellarKit/localization/Format.h>
 
@@ -174,11 +175,11 @@ std::optional<ListItem> listItemOn(QStringView line)
     const int markerEnd = columns + static_cast<int>(at - first);
     if (isBlank(line.mid(at)))
         return ListItem{markerEnd + 1, false};
-    if (line[at] != QLatin1Char(' ') && line[at] != QLatin1Char('\t'))
+    if (!SpacesAndTabs::isBlank(line[at]))
         return std::nullopt;
     int column = markerEnd;
     qsizetype k = at;
-    for (; k < line.size() && (line[k] == QLatin1Char(' ') || line[k] == QLatin1Char('\t')); ++k)
+    for (; k < line.size() && SpacesAndTabs::isBlank(line[k]); ++k)
         column = line[k] == QLatin1Char('\t') ? column + 4 - column % 4 : column + 1;
     // Five blanks or more: the content is indented code one blank after the
     // marker.
@@ -461,8 +462,6 @@ bool startsLineWithSmallIndent(QStringView text, qsizetype i)
     return spaces <= 3 && (k == 0 || text[k - 1] == QLatin1Char('\n'));
 }
 
-bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
 // The end of the line of a link reference definition whose label runs from
 // `open` ("[") to `close` ("]", followed by ":"), or -1 when the line is
 // something else: a definition is the destination, then nothing or a quoted
@@ -483,7 +482,7 @@ qsizetype referenceDefinitionEnd(QStringView text, qsizetype open, qsizetype clo
             || (text[at] == QLatin1Char('\r') && (at + 1 >= text.size() || text[at + 1] == QLatin1Char('\n')));
     };
     qsizetype at = close + 2;
-    while (at < text.size() && isSpaceOrTab(text[at]))
+    while (at < text.size() && SpacesAndTabs::isBlank(text[at]))
         ++at;
     // A destination on the next line leaves nothing here to keep apart.
     if (atLineEnd(at))
@@ -513,7 +512,7 @@ qsizetype referenceDefinitionEnd(QStringView text, qsizetype open, qsizetype clo
     }
 
     const qsizetype destinationEnd = at;
-    while (at < text.size() && isSpaceOrTab(text[at]))
+    while (at < text.size() && SpacesAndTabs::isBlank(text[at]))
         ++at;
     if (atLineEnd(at))
         return lineEnd(at);
@@ -532,7 +531,7 @@ qsizetype referenceDefinitionEnd(QStringView text, qsizetype open, qsizetype clo
     if (at >= text.size() || text[at] != closing)
         return -1;
     ++at;
-    while (at < text.size() && isSpaceOrTab(text[at]))
+    while (at < text.size() && SpacesAndTabs::isBlank(text[at]))
         ++at;
     return atLineEnd(at) ? lineEnd(at) : -1;
 }

@@ -134,8 +134,6 @@ QStringView trimmedPatternSpace(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
 struct FrontMatter {
     qsizetype blockBegin;
     qsizetype blockEnd;
@@ -145,12 +143,12 @@ struct FrontMatter {
 // Past blanks, "---" and blanks from `at`; absent without the "---".
 std::optional<qsizetype> pastMarker(QStringView text, qsizetype at)
 {
-    while (at < text.size() && isSpaceOrTab(text[at]))
+    while (at < text.size() && SpacesAndTabs::isBlank(text[at]))
         ++at;
     if (!text.mid(at).startsWith(u"---"))
         return std::nullopt;
     at += 3;
-    while (at < text.size() && isSpaceOrTab(text[at]))
+    while (at < text.size() && SpacesAndTabs::isBlank(text[at]))
         ++at;
     return at;
 }

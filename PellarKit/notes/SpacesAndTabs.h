@@ -7,6 +7,9 @@
 // tabs only, never line breaks or other white space.
 namespace PellarKit::SpacesAndTabs {
 
+// Whether c is a space or a tab.
+inline bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
 // The text without the spaces and tabs at either end.
 QString trimmed(QStringView text);
 

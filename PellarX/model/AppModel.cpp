@@ -384,10 +384,9 @@ QCoro::Task<void> AppModel::checkForUpdate()
     auto client = m_client;
     std::optional<Distribution::Release> release;
     try {
-        APIClient::RequestOptions options;
-        options.signInOptional = true;
         release = co_await client->request<Distribution::Release>(
-            QStringLiteral("GET"), client->appPath(QStringLiteral("/notes/mac/pellarx")), options);
+            QStringLiteral("GET"), client->appPath(QStringLiteral("/notes/mac/pellarx")),
+            APIClient::RequestOptions::withSignInOptional());
     } catch (const std::exception &error) {
         qCDebug(lcModel) << "update check failed:" << error.what();
     }
