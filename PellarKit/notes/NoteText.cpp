@@ -77,6 +77,13 @@ bool isAsciiLetter(QChar c)
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// A character of a scheme after its first letter.
+bool isSchemeCharacter(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('.')
+        || c == QLatin1Char('-');
+}
+
 bool isBlank(QStringView line)
 {
     return std::all_of(line.begin(), line.end(), [](QChar c) {
@@ -417,9 +424,7 @@ qsizetype angleConstructEnd(QStringView text, qsizetype i, const ParagraphBreaks
     // Autolink: a scheme of 2 to 32 characters, ":", then no blank, "<" or control.
     if (j < limit && isAsciiLetter(text[j])) {
         qsizetype k = j + 1;
-        while (k < limit && k - j < 32
-               && (isAsciiLetter(text[k]) || isAsciiDigit(text[k]) || text[k] == QLatin1Char('+')
-                   || text[k] == QLatin1Char('.') || text[k] == QLatin1Char('-')))
+        while (k < limit && k - j < 32 && isSchemeCharacter(text[k]))
             ++k;
         if (k - j >= 2 && k < limit && text[k] == QLatin1Char(':')) {
             qsizetype m = k + 1;
@@ -726,8 +731,7 @@ bool startsWithScheme(QStringView text)
         const QChar c = text[i];
         if (c == QLatin1Char(':'))
             return true;
-        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('+') && c != QLatin1Char('-')
-            && c != QLatin1Char('.'))
+        if (!isSchemeCharacter(c))
             return false;
     }
     return false;

@@ -510,7 +510,6 @@ void MarkdownChatRenderViewController::restartFromMirror()
 
 void MarkdownChatRenderViewController::recoverFromTermination()
 {
-    m_host.notePageDied();
     restartFromMirror();
     m_host.recover(chatTermination(), repeatedTermination(), [this] { loadPage(); });
 }

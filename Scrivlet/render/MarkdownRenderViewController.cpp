@@ -246,7 +246,6 @@ void MarkdownRenderViewController::applyFontSize()
 
 void MarkdownRenderViewController::recoverFromTermination()
 {
-    m_host.notePageDied();
     setRendererReady(false);
     m_pendingCommands.clear();
     if (!m_contentBuffer.isEmpty())

@@ -62,7 +62,6 @@ public:
     // of the current one died: a dead page is never navigated again (see
     // MarkdownWebView::renewPage()).
     MarkdownWebPage &livePage();
-    void notePageDied() { m_pageDied = true; }
 
     // Loads the render page into the live page, after prepare; or, when
     // packages cannot produce it, reports why and shows the fallback page.
