@@ -1,3 +1,4 @@
+#include "support/FeedSupport.h"
 #include "support/ModelTestSupport.h"
 
 #include <PellarX/account/SignInSheet.h>
@@ -112,20 +113,9 @@ protected:
         return nullptr;
     }
 
-    static void clickRow(QListView *list, const QModelIndex &index)
-    {
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    }
-
     static std::vector<PellarKit::XArticle> listedArticles(const MainWindow &window)
     {
-        std::vector<PellarKit::XArticle> articles;
-        for (const auto &row : window.feedColumn()->rows()->rows()) {
-            if (row.kind == FeedListModel::Kind::Article)
-                articles.push_back(row.article);
-        }
-        return articles;
+        return PellarXTest::listedArticles(*window.feedColumn()->rows());
     }
 
     // The ids of the rows the feed list shows as selected.
@@ -186,7 +176,7 @@ TEST_F(ReaderSession, aReaderReadsHidesReportsSignsInAndOutAndCloses)
         const int topicRow = static_cast<int>(window->sidebar()->topics()->tags().indexOf(topic));
         ASSERT_GT(topicRow, 0);
         service().clearLog();
-        clickRow(window->sidebar()->list(), window->sidebar()->topics()->index(topicRow));
+        PellarXTest::clickRow(*window->sidebar()->list(), window->sidebar()->topics()->index(topicRow));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto &listing = window->feed().listing();
@@ -234,7 +224,7 @@ TEST_F(ReaderSession, aReaderReadsHidesReportsSignsInAndOutAndCloses)
     ArticleView *articleView = nullptr;
     for (const auto &article : {first, second}) {
         SCOPED_TRACE(article.id.toStdString());
-        clickRow(list, window->feedColumn()->rows()->index(window->feedColumn()->rows()->rowOf(article.id)));
+        PellarXTest::clickRow(*list, window->feedColumn()->rows()->index(window->feedColumn()->rows()->rowOf(article.id)));
         EXPECT_EQ(window->feed().selected(), article.id);
         expectSelection(*window, article.id);
         articleView = qobject_cast<ArticleView *>(window->detail());

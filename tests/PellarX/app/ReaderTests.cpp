@@ -1,6 +1,7 @@
 // The reader as a reader meets it: the real main window with its real pages,
 // signed in on the sample service over loopback.
 #include "support/BulkArticles.h"
+#include "support/FeedSupport.h"
 #include "support/ModelTestSupport.h"
 
 #include <PellarX/app/ReaderApp.h>
@@ -71,23 +72,11 @@ protected:
         return window;
     }
 
-    static std::vector<PellarKit::XArticle> articleRows(const FeedListModel &rows)
-    {
-        std::vector<PellarKit::XArticle> articles;
-        for (const auto &row : rows.rows()) {
-            if (row.kind == FeedListModel::Kind::Article)
-                articles.push_back(row.article);
-        }
-        return articles;
-    }
-
     // Clicks an article's row as the reader does.
     static void click(MainWindow &window, const QString &articleId)
     {
-        auto *list = window.feedColumn()->list();
-        const auto index = window.feedColumn()->rows()->index(window.feedColumn()->rows()->rowOf(articleId));
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        const auto *rows = window.feedColumn()->rows();
+        PellarXTest::clickRow(*window.feedColumn()->list(), rows->index(rows->rowOf(articleId)));
     }
 
     void hideOpenArticlesAuthor(bool featured);
@@ -114,12 +103,12 @@ protected:
     {
         auto *list = window.feedColumn()->list();
         for (int pages = 0; window.feed().listing()->hasMore && pages < 10; ++pages) {
-            const auto count = articleRows(*window.feedColumn()->rows()).size();
+            const auto count = PellarXTest::listedArticles(*window.feedColumn()->rows()).size();
             list->scrollToBottom();
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     return !window.feed().listing()->hasMore
-                        || articleRows(*window.feedColumn()->rows()).size() > count;
+                        || PellarXTest::listedArticles(*window.feedColumn()->rows()).size() > count;
                 },
                 10000))
                 << "page " << pages;
@@ -127,7 +116,7 @@ protected:
         EXPECT_FALSE(window.feed().listing()->hasMore);
         EXPECT_NE(window.feedColumn()->rows()->rows().back().kind, FeedListModel::Kind::LoadMore);
         std::set<QString> ids;
-        for (const auto &article : articleRows(*window.feedColumn()->rows())) {
+        for (const auto &article : PellarXTest::listedArticles(*window.feedColumn()->rows())) {
             EXPECT_NE(article.authorId, hiddenAuthor) << article.id.toStdString();
             ids.insert(article.id);
         }
@@ -147,7 +136,7 @@ void ReaderTest::hideOpenArticlesAuthor(bool featured)
     signInStored();
     auto &window = open();
     ASSERT_FALSE(window.feed().listing()->featured.empty());
-    const auto rows = articleRows(*window.feedColumn()->rows());
+    const auto rows = PellarXTest::listedArticles(*window.feedColumn()->rows());
     ASSERT_GE(rows.size(), 3u);
     // A row after another author's article, which Qt makes current when
     // the rows from the hidden one on go.
@@ -211,7 +200,7 @@ TEST_F(ReaderTest, aRefreshAfterFurtherPagesKeepsTheOpenArticleAndItsPages)
     auto &window = open();
     window.feedColumn()->list()->scrollToBottom();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.feed().listing()->items.size() > 20; }, 10000));
-    const auto open = articleRows(*window.feedColumn()->rows()).back();
+    const auto open = PellarXTest::listedArticles(*window.feedColumn()->rows()).back();
     click(window, open.id);
     ASSERT_EQ(window.feed().selected().value_or(QString()).toStdString(), open.id.toStdString());
     window.push(Route::author(open.authorId, open.authorName));
@@ -230,7 +219,7 @@ TEST_F(ReaderTest, aPageAskedForBeforeAHideIsMergedWithoutTheHiddenAuthor)
     PellarTest::addBulkArticles(service().baseUrl(), 60);
     signInStored();
     auto &window = open();
-    const auto hidden = articleRows(*window.feedColumn()->rows()).front();
+    const auto hidden = PellarXTest::listedArticles(*window.feedColumn()->rows()).front();
     service().setFault(QJsonObject{{QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/published")},
                                    {QStringLiteral("kind"), QStringLiteral("delay")},
                                    {QStringLiteral("ms"), 1500},
@@ -260,7 +249,7 @@ TEST_F(ReaderTest, aTokenTheServiceForgotOpensOnTheFeedAndSaysTheSessionEnded)
 TEST_F(ReaderTest, everyShortcutOfTheWindowAndItsWebViewsIsOneKeyForOneCommandAndBackWorks)
 {
     auto &window = open();
-    const auto first = articleRows(*window.feedColumn()->rows()).front();
+    const auto first = PellarXTest::listedArticles(*window.feedColumn()->rows()).front();
     click(window, first.id);
     QPointer<ArticleView> view = qobject_cast<ArticleView *>(window.detail());
     ASSERT_NE(view, nullptr);
@@ -292,7 +281,7 @@ TEST_F(ReaderTest, theWindowIsTitledAfterTheOpenPage)
 {
     auto &window = open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellar X"));
-    const auto first = articleRows(*window.feedColumn()->rows()).front();
+    const auto first = PellarXTest::listedArticles(*window.feedColumn()->rows()).front();
     click(window, first.id);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == first.title; }, 10000))
         << window.windowTitle().toStdString();
@@ -312,7 +301,7 @@ TEST_F(ReaderTest, anAuthorShownAgainIsBackInTheFeedAndItsTopicsAndTheOpenArticl
     signInStored();
     auto &window = open();
     const auto before = *window.feed().listing();
-    const auto rows = articleRows(*window.feedColumn()->rows());
+    const auto rows = PellarXTest::listedArticles(*window.feedColumn()->rows());
     const auto hidden = rows.front();
     const auto open = *std::find_if(rows.begin(), rows.end(),
                                     [&](const PellarKit::XArticle &a) { return a.authorId != hidden.authorId; });
@@ -336,7 +325,7 @@ TEST_F(ReaderTest, theFeedPagesToItsEndAfterAnAuthorOfMostOfItIsHidden)
     signInStored();
     auto &window = open();
     const QString mira = QStringLiteral("user-mira-okafor");
-    const auto shown = articleRows(*window.feedColumn()->rows());
+    const auto shown = PellarXTest::listedArticles(*window.feedColumn()->rows());
     ASSERT_TRUE(window.feed().listing()->hasMore);
     ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto &a) { return a.authorId == mira; }));
     await(app->model().block(mira, QStringLiteral("Mira Okafor")));

@@ -1,4 +1,5 @@
 #include "support/BulkArticles.h"
+#include "support/SampleServiceSupport.h"
 
 #include <PellarX/app/LanguageWatcher.h>
 #include <PellarX/components/LineLimitedLabel.h>
@@ -39,6 +40,7 @@
 #include <set>
 
 using namespace PellarX;
+using PellarXTest::releaseRecord;
 
 namespace {
 
@@ -95,18 +97,6 @@ protected:
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MainWindow> window;
 };
-
-// The sample service's answer to the update check: a release record.
-QJsonObject releaseRecord(const QString &version, const QString &url)
-{
-    return QJsonObject{
-        {QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
-        {QStringLiteral("kind"), QStringLiteral("status")},
-        {QStringLiteral("status"), 200},
-        {QStringLiteral("body"),
-         QJsonObject{{QStringLiteral("data"),
-                      QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("url"), url}}}}}};
-}
 
 } // namespace
 

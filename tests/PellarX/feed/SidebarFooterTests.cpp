@@ -29,13 +29,8 @@ protected:
 
 TEST_F(SidebarFooterTest, theUpdateNoticeSaysItsVersionWholeInTheSidebarsUsualWidth)
 {
-    service().setFault(QJsonObject{
-        {QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
-        {QStringLiteral("kind"), QStringLiteral("status")},
-        {QStringLiteral("status"), 200},
-        {QStringLiteral("body"),
-         QJsonObject{{QStringLiteral("data"), QJsonObject{{QStringLiteral("version"), QStringLiteral("99.0.0")},
-                                                          {QStringLiteral("url"), QStringLiteral("https://pellar.example/d")}}}}}});
+    service().setFault(
+        PellarXTest::releaseRecord(QStringLiteral("99.0.0"), QStringLiteral("https://pellar.example/d")));
     AppModel model(environment());
     QTemporaryDir dir;
     FeedController feed(model.reader(), PellarKit::Defaults(dir.filePath(QStringLiteral("feed.ini"))), {});

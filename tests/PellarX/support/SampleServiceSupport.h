@@ -4,6 +4,7 @@
 
 #include <PellarKit/client/ServerEnvironment.h>
 
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -30,6 +31,19 @@ inline std::vector<PellarTest::LoggedRequest> requestsReceived(PellarTest::Sampl
             found.push_back(request);
     }
     return found;
+}
+
+// The sample service's answer to the update check, as a fault to set: a
+// release record.
+inline QJsonObject releaseRecord(const QString &version, const QString &url)
+{
+    return QJsonObject{
+        {QStringLiteral("path"), QStringLiteral("/v1/apps/pellar/notes/mac/pellarx")},
+        {QStringLiteral("kind"), QStringLiteral("status")},
+        {QStringLiteral("status"), 200},
+        {QStringLiteral("body"),
+         QJsonObject{{QStringLiteral("data"),
+                      QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("url"), url}}}}}};
 }
 
 } // namespace PellarXTest
