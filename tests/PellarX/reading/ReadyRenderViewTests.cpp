@@ -123,18 +123,8 @@ TEST_F(ReadyRenderViewTest, articlesChosenOneAfterAnotherShowInOneWarmRenderPage
         // A page that already holds the fonts reports its first height at
         // once and may still grow a little as it lays the text out again:
         // the body follows it to where the page comes to rest.
-        double last = -1;
-        QElapsedTimer still;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const double height = measured();
-                if (height != last) {
-                    last = height;
-                    still.start();
-                }
-                return still.elapsed() > 1000 && std::abs(body.contentHeight() - height) <= 1.5;
-            },
-            15000))
+        EXPECT_TRUE(PellarXTest::waitUntilStill(
+            measured, [&](double height) { return std::abs(body.contentHeight() - height) <= 1.5; }, 1000, 15000))
             << id.toStdString() << ": " << body.contentHeight() << " against " << measured();
         const QString text = documentText(*page);
         EXPECT_FALSE(text.contains(QStringLiteral("Reading notes"))) << "the warm-up text is gone";

@@ -67,18 +67,8 @@ struct Page final {
     // laid out in steps.
     bool waitForFinalHeight(double atLeast) const
     {
-        double last = -1;
-        QElapsedTimer still;
-        return QTest::qWaitFor(
-            [&] {
-                const double height = body->rendered().contentHeight();
-                if (height != last) {
-                    last = height;
-                    still.start();
-                }
-                return height >= atLeast && still.elapsed() > 1000;
-            },
-            60000);
+        return PellarXTest::waitUntilStill([this] { return body->rendered().contentHeight(); },
+                                           [atLeast](double height) { return height >= atLeast; }, 1000, 60000);
     }
     // The page's own scroll offset.
     int pageScroll() const { return evaluate(webPage(), QStringLiteral("Math.round(window.scrollY)")).toInt(); }

@@ -10,12 +10,14 @@
 #include <PellarKit/client/APIClient.h>
 #include <PellarKit/client/ServerEnvironment.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,5 +52,24 @@ protected:
 private:
     static inline PellarTest::SampleService *s_service = nullptr;
 };
+
+// Waits until value() has not moved for quietMs and then passes accept, as a
+// page laid out in steps comes to rest; whether it did within ms.
+inline bool waitUntilStill(const std::function<double()> &value, const std::function<bool(double)> &accept,
+                           int quietMs, int ms)
+{
+    double last = -1;
+    QElapsedTimer still;
+    return QTest::qWaitFor(
+        [&] {
+            const double now = value();
+            if (now != last) {
+                last = now;
+                still.start();
+            }
+            return still.elapsed() > quietMs && accept(now);
+        },
+        ms);
+}
 
 } // namespace PellarXTest
