@@ -1,3 +1,4 @@
+#include "RawHttp.h"
 #include "SampleServiceSuite.h"
 #include "support/SampleService.h"
 
@@ -11,11 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using nlohmann::json;
 using PellarTest::SampleService;
@@ -32,7 +28,8 @@ struct Answer {
 };
 
 // One request over a raw socket, so the target reaches the service byte for
-// byte ("%2F" and "%2B" included).
+// byte ("%2F" and "%2B" included). The Host names the port: the service
+// builds its addresses from it.
 Answer exchange(const SampleService &service, const std::string &method, const std::string &target,
                 const std::string &token = {}, const std::optional<std::string> &body = {})
 {
@@ -44,29 +41,8 @@ Answer exchange(const SampleService &service, const std::string &method, const s
         request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body->size()) + "\r\n";
     request += "\r\n" + body.value_or("");
 
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval timeout{10, 0};
-    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(service.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string received;
-    if (::connect(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-        && ::send(sock, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
-        char buffer[64 * 1024];
-        for (ssize_t n; (n = ::recv(sock, buffer, sizeof buffer, 0)) > 0;)
-            received.append(buffer, size_t(n));
-    }
-    ::close(sock);
-
-    Answer answer;
-    const auto headEnd = received.find("\r\n\r\n");
-    if (received.size() < 12 || headEnd == std::string::npos)
-        return answer;
-    answer.status = std::stoi(received.substr(9, 3));
-    answer.document = json::parse(received.substr(headEnd + 4), nullptr, false);
-    return answer;
+    const PellarTest::RawReply reply = PellarTest::sendRaw(service, request);
+    return {reply.status, reply.document()};
 }
 
 std::string encoded(const std::string &text)
