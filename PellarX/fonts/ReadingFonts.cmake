@@ -6,7 +6,6 @@
 # lands in one folder of the build, which the program finds when run from the
 # build tree, and is installed beside the program.
 
-find_program(PELLARX_NPM NAMES npm REQUIRED)
 # Debian's interpreter, which has python3-fonttools, before any other on PATH.
 find_program(PELLARX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT PELLARX_PYTHON)
@@ -45,15 +44,13 @@ foreach(file IN LISTS static_files)
   list(APPEND font_outputs ${PELLARX_FONT_BUILD_DIR}/${file})
 endforeach()
 
+pellar_npm_install(${fonts_stamp} ${fonts_source} ${fonts_work} "Installing the reading fonts' npm packages")
 add_custom_command(
-  OUTPUT ${fonts_stamp} ${font_outputs}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts_work} ${PELLARX_FONT_BUILD_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${fonts_source}/package.json ${fonts_source}/package-lock.json ${fonts_work}
-  COMMAND ${PELLARX_NPM} ci --prefix ${fonts_work} --no-audit --no-fund --ignore-scripts --loglevel=error
+  OUTPUT ${font_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PELLARX_FONT_BUILD_DIR}
   ${copy_commands}
-  COMMAND ${CMAKE_COMMAND} -E touch ${fonts_stamp}
-  DEPENDS ${fonts_source}/package.json ${fonts_source}/package-lock.json
-  COMMENT "Installing the reading fonts' npm packages"
+  DEPENDS ${fonts_stamp}
+  COMMENT "Taking the reading fonts out of their npm packages"
   VERBATIM)
 
 # Debian ships no semibold in fonts-noto-cjk; its bold stands in under the

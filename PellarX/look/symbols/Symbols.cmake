@@ -46,11 +46,12 @@ set(symbol_table
   checkmark.circle                        circle-check
 )
 
-find_program(PELLARX_NPM NAMES npm REQUIRED)
 set(symbols_source ${CMAKE_CURRENT_SOURCE_DIR}/look/symbols)
 set(symbols_work ${CMAKE_CURRENT_BINARY_DIR}/symbols-npm)
 set(symbols_out ${CMAKE_CURRENT_BINARY_DIR}/symbols)
 set(symbols_icons ${symbols_work}/node_modules/lucide-static/icons)
+set(symbols_stamp ${symbols_work}/npm-ci.stamp)
+pellar_npm_install(${symbols_stamp} ${symbols_source} ${symbols_work} "Installing the interface symbols' npm package")
 
 set(symbol_copies "")
 set(symbol_files "")
@@ -67,14 +68,11 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${symbol_files} ${symbols_out}/LICENSE
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${symbols_work} ${symbols_out}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${symbols_source}/package.json ${symbols_source}/package-lock.json
-          ${symbols_work}
-  COMMAND ${PELLARX_NPM} ci --prefix ${symbols_work} --no-audit --no-fund --ignore-scripts --loglevel=error
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${symbols_out}
   ${symbol_copies}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${symbols_work}/node_modules/lucide-static/LICENSE
           ${symbols_out}/LICENSE
-  DEPENDS ${symbols_source}/package.json ${symbols_source}/package-lock.json ${symbols_source}/Symbols.cmake
+  DEPENDS ${symbols_stamp} ${symbols_source}/Symbols.cmake
   COMMENT "Taking the interface's symbols out of their npm package"
   VERBATIM)
 
