@@ -1,5 +1,8 @@
 // Streaming and loading figures of the chat view in the real web engine,
 // each beside its floor in the same run (see bench/README.md).
+
+#include "../common/Waiting.h"
+
 #include <Scrivlet/chat/MarkdownChatRenderViewController.h>
 #include <Scrivlet/core/MarkdownRenderKit.h>
 #include <Scrivlet/render/MarkdownRenderViewController.h>
@@ -7,11 +10,8 @@
 #include <Scrivlet/web/MarkdownWebView.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTextStream>
-#include <QTimer>
 #include <QWebEnginePage>
 
 #include <algorithm>
@@ -26,25 +26,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Asks every 2 ms: a chunk's render is a few milliseconds.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 120000)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop slice;
-        QTimer::singleShot(2, &slice, &QEventLoop::quit);
-        slice.exec();
-    }
-    return true;
+    return BenchWaiting::waitUntil(condition, timeoutMs, 2);
 }
 
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchWaiting::pause;
 
 MarkdownRenderOptions renderOptions()
 {
