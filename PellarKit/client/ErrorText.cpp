@@ -157,10 +157,10 @@ std::optional<QString> codeText(const APIError &error)
     return std::nullopt;
 }
 
-QString apiErrorText(const APIError &error)
+std::optional<QString> apiErrorText(const APIError &error)
 {
     if (auto text = codeText(error))
-        return *text;
+        return text;
     // Only now does the status count: a code the table knows wins over it,
     // so a 401 with NOTES_NOT_FOUND reads as not found.
     if (error.status() == 429)
@@ -169,28 +169,32 @@ QString apiErrorText(const APIError &error)
         return L("error.session");
     if (error.code() == QLatin1String("AUTH_RATE_LIMITED"))
         return L("error.rate");
-    return L("error.generic");
+    return std::nullopt;
+}
+
+std::optional<QString> knownText(const std::exception &error)
+{
+    if (const auto *api = dynamic_cast<const APIError *>(&error))
+        return apiErrorText(*api);
+    return std::nullopt;
 }
 
 } // namespace
 
-QString of(const std::exception &error)
-{
-    if (const auto *api = dynamic_cast<const APIError *>(&error))
-        return apiErrorText(*api);
-    return L("error.generic");
-}
+QString of(const std::exception &error) { return knownText(error).value_or(L("error.generic")); }
 
-QString of(std::exception_ptr error)
+QString of(std::exception_ptr error) { return known(error).value_or(L("error.generic")); }
+
+std::optional<QString> known(std::exception_ptr error)
 {
     if (!error)
-        return L("error.generic");
+        return std::nullopt;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &caught) {
-        return of(caught);
+        return knownText(caught);
     } catch (...) {
-        return L("error.generic");
+        return std::nullopt;
     }
 }
 

@@ -18,6 +18,9 @@ inline constexpr std::int64_t imageMaxBytes = 100000000;
 // message is stranger text and never shown. Never fails.
 QString of(const std::exception &error);
 QString of(std::exception_ptr error);
+// The sentence of() gives for an error its texts know, or nothing where it
+// would only say that something went wrong.
+std::optional<QString> known(std::exception_ptr error);
 
 // The text for a file over its limit (images have their own, larger one), or
 // nothing when the file may be sent. A file of exactly the limit is accepted.

@@ -28,9 +28,9 @@ ProblemView::ProblemView(std::exception_ptr error, std::function<void()> retry, 
 
 ProblemView::Texts ProblemView::texts(std::exception_ptr error)
 {
-    const QString text = PellarKit::ErrorText::of(error);
-    if (text != L("error.generic"))
-        return {L("error.title"), text};
+    if (const auto known = PellarKit::ErrorText::known(error))
+        return {L("error.title"), *known};
+    const QString text = L("error.generic");
     QString own;
     try {
         if (error)
