@@ -6,10 +6,17 @@
 
 #include <PellarKit/localization/L10n.h>
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace PellarX {
+
+namespace {
+
+constexpr int alertWidth = 380;
+
+} // namespace
 
 using PellarKit::L;
 
@@ -59,6 +66,12 @@ void ConfirmationAlert::setConfirmation(std::optional<Confirmation> confirmation
     // takes a deliberate press.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    // A box as narrow as its short question would have its title cut by the
+    // window manager and its explanation wrapped into a column: it is given
+    // an alert's usual width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(alertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     const QUuid id = m_confirmation->id;
     connect(box, &QMessageBox::finished, this, [this, box, confirm, id] {
         if (box != m_box)

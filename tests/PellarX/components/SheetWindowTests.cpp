@@ -119,6 +119,27 @@ TEST_F(SheetWindowTest, sheetsAndAlertsAreModalDialogsOfTheirWindowInItsMiddle)
     }
 }
 
+// A short question does not shrink its alert to a column: the window
+// manager would cut the alert's title and the explanation would wrap at
+// every few words.
+TEST_F(SheetWindowTest, anAlertWithAShortQuestionKeepsAnAlertsWidth)
+{
+    QWidget window;
+    window.setGeometry(60, 40, 700, 520);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ConfirmationAlert alerts(window);
+    alerts.setConfirmation(Confirmation(QStringLiteral("Hide Mira?"),
+                                        QStringLiteral("You will no longer see their articles in your feed. You can "
+                                                       "show them again in Settings."),
+                                        QStringLiteral("Hide Author"), true, [] {}));
+    QDialog *box = alerts.box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }));
+    EXPECT_GE(box->width(), 360);
+    box->reject();
+}
+
 TEST_F(SheetWindowTest, theSignInSheetIs420WideInTheMiddleOfTheMainWindow)
 {
     ReaderApp reader(environment());
