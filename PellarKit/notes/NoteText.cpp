@@ -286,7 +286,6 @@ private:
     std::vector<char> m_escaped;
 };
 
-
 // Where the paragraph around `i` ends: the start of the next blank line.
 class ParagraphBreaks {
 public:

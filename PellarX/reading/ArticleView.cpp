@@ -60,7 +60,6 @@ ArticleView::ArticleView(AppModel &model, QString id, Navigate navigate, QWidget
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &ArticleView::fillMoreMenu);
 
-
     connect(&model, &AppModel::versionChanged, this, &ArticleView::load);
     connect(&model, &AppModel::blockedChanged, this, &ArticleView::syncToolbar);
     connect(&model, &AppModel::userChanged, this, &ArticleView::syncToolbar);

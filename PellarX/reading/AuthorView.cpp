@@ -56,7 +56,6 @@ AuthorView::AuthorView(AppModel &model, QString id, QString name, Navigate navig
     m_more->setMenu(moreMenu);
     connect(moreMenu, &QMenu::aboutToShow, this, &AuthorView::fillMoreMenu);
 
-
     connect(&model, &AppModel::versionChanged, this, &AuthorView::load);
     connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncNotice);
     connect(&model, &AppModel::blockedChanged, this, &AuthorView::syncToolbar);

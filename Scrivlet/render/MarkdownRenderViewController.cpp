@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-
 namespace Scrivlet {
 
 namespace {
